@@ -1,0 +1,32 @@
+#pragma once
+// The one place an exception that leaves a handler is shown: the error box.
+// Tests swap the box for a recorder, so no test blocks on a modal dialog.
+#include <QApplication>
+#include <QString>
+#include <exception>
+#include <functional>
+
+// Shows `message` in the error box (or hands it to the installed sink).
+void ShowErrorBox(const QString& message);
+// Shows the exception in flight (call from a catch block).
+void ShowCurrentException();
+// Replaces the modal box process-wide; an empty function restores it.
+void SetErrorBoxSink(std::function<void(const QString&)> sink);
+
+// Runs a handler; an exception that leaves it is shown in the error box and the
+// caller goes on, the way the toolkit treats exceptions raised in handlers.
+template <class F> void Guarded(F&& handler) {
+    try {
+        handler();
+    } catch (...) {
+        ShowCurrentException();
+    }
+}
+
+// The application object: an exception thrown through Qt's event dispatch is
+// caught here and shown, never lost and never thrown through the event loop.
+class TApplication : public QApplication {
+public:
+    TApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The PC clock and blocking waits behind one interface, so tests inject a fake
+// and nothing but the real console ever touches the machine's clock.
+#include "platform/SystemTime.h"
+
+class ISystemClock {
+public:
+    virtual ~ISystemClock() = default;
+    virtual SYSTEMTIME GetSystemTime() = 0; // UTC
+    virtual SYSTEMTIME GetLocalTime() = 0;
+    // Sets the clock from a UTC record. Refuses (returns false, clock untouched)
+    // any field out of range and any refusal of the OS (no CAP_SYS_TIME).
+    virtual bool SetSystemTime(const SYSTEMTIME& utc) = 0;
+    virtual void Sleep(unsigned milliseconds) = 0;
+};
+
+// The clock in force: the real one unless a test installed another.
+ISystemClock& SystemClock();
+// Installs `clock` (not owned) as the clock in force; nullptr restores the real one.
+void SetSystemClock(ISystemClock* clock);
+
+// The real clock of this machine.
+ISystemClock& RealSystemClock();
+
+// Windows-style calls on the clock in force.
+void GetSystemTime(SYSTEMTIME* utc);
+void GetLocalTime(SYSTEMTIME* local);
+bool SetSystemTime(const SYSTEMTIME* utc);
+void Sleep(unsigned milliseconds);
