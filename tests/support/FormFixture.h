@@ -1,0 +1,30 @@
+#pragma once
+// One main window, built offscreen the way the program builds it (constructor,
+// then the create handler), with a fake clock and an error-box recorder.
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "app/TForm1.h"
+#include "support/FakeClock.h"
+
+class FormFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Hook for fixtures that must prepare something (a registry file, a port)
+    // before the window is created. Runs inside SetUp.
+    virtual void BeforeCreate() {}
+
+    // The memo's lines, and the text part (after " | ") of the lines written
+    // since the last call of ClearLog().
+    QStringList LogLines() const;
+    QStringList LogTexts() const;
+    void ClearLog();
+
+    FakeClock clock;
+    std::unique_ptr<ScopedFakeClock> clockScope;
+    QStringList errors; // messages the error box would have shown
+    TForm1* form = nullptr;
+};
