@@ -12,8 +12,22 @@
 class QSerialPort;
 
 enum TVaBaudrate {
-    brUser, br110, br300, br600, br1200, br2400, br4800, br9600, br14400,
-    br19200, br38400, br56000, br57600, br115200, br128000, br256000
+    brUser,
+    br110,
+    br300,
+    br600,
+    br1200,
+    br2400,
+    br4800,
+    br9600,
+    br14400,
+    br19200,
+    br38400,
+    br56000,
+    br57600,
+    br115200,
+    br128000,
+    br256000
 };
 // The enumeration names in enumeration order; index = value.
 extern const std::array<const char*, 16> VaBaudrateNames;
@@ -40,7 +54,7 @@ public:
     QString DeviceName() const { return deviceName_; }
     void SetDeviceName(const QString& name); // throws EVaCommError while open
     TVaBaudrate Baudrate() const { return baudrate_; }
-    void SetBaudrate(TVaBaudrate rate);     // applied at once to an open port
+    void SetBaudrate(TVaBaudrate rate); // applied at once to an open port
     void SetDatabits(TVaDatabits bits);
     void SetParity(TVaParity parity);
     void SetStopbits(TVaStopbits bits);
