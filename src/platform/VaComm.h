@@ -84,6 +84,14 @@ public:
     std::function<void(int count)> OnRxChar;
 
 private:
+    void ApplyModemLines();
+    qint64 KernelBytes() const;
+    qint64 WaitingBytes() const;
+    void QueueRxChar();
+    void DeliverRxChar();
+    void PortError(int error);
+    bool DeviceGone() const;
+
     QSerialPort* port_;
     QString deviceName_ = QStringLiteral("COM%d");
     TVaBaudrate baudrate_ = br9600;
@@ -92,6 +100,10 @@ private:
     TVaStopbits stopbits_ = sb1;
     TVaControlDtr dtr_ = dtrDisabled;
     TVaControlRts rts_ = rtsDisabled;
-    bool inRxChar_ = false;
+    bool opening_ = false;
     bool closing_ = false;
+    bool inRxChar_ = false;   // a handler of OnRxChar is running
+    bool rxQueued_ = false;   // a delivery of OnRxChar waits in the event queue
+    bool rxMissed_ = false;   // bytes arrived while the handler ran
+    bool lostQueued_ = false; // the device went away; a close is queued
 };
