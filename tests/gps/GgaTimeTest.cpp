@@ -1,23 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <string>
 #include <vector>
 
+#include "cat/IntParse.h"
 #include "gps/GgaTime.h"
 
 namespace {
 
-// Decimal integers as the console's parser reads two-character time parts;
-// -10000 for anything else. The parser's own rules are tested with it.
+// The console's integer rules, recording every text handed over.
 struct RecordingParser {
     std::vector<std::string> texts;
     int operator()(const std::string& text) {
         texts.push_back(text);
-        int value = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        return ec == std::errc() && end == text.data() + text.size() && !text.empty() ? value
-                                                                                      : -10000;
+        return StrToIntStrict(text).value_or(NotAnInteger);
     }
 };
 
