@@ -2,8 +2,13 @@
 // Round gauge: dial with divisions, coloured border sections, needle and a
 // value text. Value is clamped to Minimum..Maximum unless UnlimitedValue.
 #include <QColor>
+#include <QString>
 #include <QWidget>
 #include <vector>
+
+// Delphi-style number format: "0" a digit always shown, "#" a digit shown when
+// significant, "." the decimal point; "000.00" gives 1 as "001.00".
+QString FormatFloat(const QString& format, double value);
 
 struct TGaugeSection {
     double StartValue;

@@ -10,15 +10,18 @@ std::function<void(const QString&)>& Sink() {
 }
 } // namespace
 
-void SetErrorBoxSink(std::function<void(const QString&)> sink) { Sink() = std::move(sink); }
+void SetErrorBoxSink(std::function<void(const QString&)> sink) {
+    Sink() = std::move(sink);
+}
 
-void ShowErrorBox(const QString& message) {
+void ShowErrorBox(const QString& message, TErrorBoxButton button) {
     if (Sink()) {
         Sink()(message);
         return;
     }
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), message,
-                    QMessageBox::Ok, QApplication::activeWindow());
+                    button == TErrorBoxButton::Close ? QMessageBox::Close : QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
 }
 

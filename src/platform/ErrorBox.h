@@ -6,8 +6,12 @@
 #include <exception>
 #include <functional>
 
+// The one button the box offers: the toolkit's error box has "OK", the style
+// manager's error dialog has "Close".
+enum class TErrorBoxButton { Ok, Close };
+
 // Shows `message` in the error box (or hands it to the installed sink).
-void ShowErrorBox(const QString& message);
+void ShowErrorBox(const QString& message, TErrorBoxButton button = TErrorBoxButton::Ok);
 // Shows the exception in flight (call from a catch block).
 void ShowCurrentException();
 // Replaces the modal box process-wide; an empty function restores it.

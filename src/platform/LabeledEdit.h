@@ -1,9 +1,12 @@
 #pragma once
 // An edit with its own label beside or above it. The geometry set on the edit
-// is the edit's; the label follows it. OnChange runs on every text change,
-// from the user or from code, and not when the text set is the one it holds.
+// is the edit's; the label is a sibling in the same parent that follows the
+// edit's place, visibility and enabled state. OnChange runs on every text
+// change, from the user or from code, and not when the text set is the one it
+// already holds.
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <functional>
 
 class TLabeledEdit : public QLineEdit {
@@ -11,25 +14,32 @@ class TLabeledEdit : public QLineEdit {
 public:
     enum TLabelPosition { lpAbove, lpLeft };
     explicit TLabeledEdit(QWidget* parent = nullptr);
+    ~TLabeledEdit() override;
 
     QLabel* EditLabel() const { return label_; }
     void SetLabelText(const QString& text);
+    TLabelPosition LabelPosition() const { return position_; }
     void SetLabelPosition(TLabelPosition pos);
+    // Gap in pixels between the label and the edit.
+    void SetLabelSpacing(int pixels);
     QString Text() const { return text(); }
     void SetText(const QString& text) { setText(text); }
+    bool NumbersOnly() const { return numbersOnly_; }
     void SetNumbersOnly(bool on);
+
+    void setVisible(bool visible) override;
 
     std::function<void()> OnChange;
 
 protected:
     void moveEvent(QMoveEvent*) override;
     void resizeEvent(QResizeEvent*) override;
-    void showEvent(QShowEvent*) override;
-    void hideEvent(QHideEvent*) override;
     void changeEvent(QEvent*) override;
 
 private:
     void PlaceLabel();
-    QLabel* label_;
+    QPointer<QLabel> label_;
     TLabelPosition position_ = lpAbove;
+    int spacing_ = 3;
+    bool numbersOnly_ = false;
 };

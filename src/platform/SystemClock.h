@@ -22,6 +22,11 @@ void SetSystemClock(ISystemClock* clock);
 // The real clock of this machine.
 ISystemClock& RealSystemClock();
 
+// True when every field of `t` is in range for setting the clock: year
+// 1601-30827, month 1-12, a day that exists in that month, hour < 24,
+// minute < 60, second < 60, ms < 1000. The day of week is not checked.
+bool IsValidSystemTime(const SYSTEMTIME& t);
+
 // Windows-style calls on the clock in force.
 void GetSystemTime(SYSTEMTIME* utc);
 void GetLocalTime(SYSTEMTIME* local);

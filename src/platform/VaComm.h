@@ -12,8 +12,22 @@
 class QSerialPort;
 
 enum TVaBaudrate {
-    brUser, br110, br300, br600, br1200, br2400, br4800, br9600, br14400,
-    br19200, br38400, br56000, br57600, br115200, br128000, br256000
+    brUser,
+    br110,
+    br300,
+    br600,
+    br1200,
+    br2400,
+    br4800,
+    br9600,
+    br14400,
+    br19200,
+    br38400,
+    br56000,
+    br57600,
+    br115200,
+    br128000,
+    br256000
 };
 // The enumeration names in enumeration order; index = value.
 extern const std::array<const char*, 16> VaBaudrateNames;
@@ -40,7 +54,7 @@ public:
     QString DeviceName() const { return deviceName_; }
     void SetDeviceName(const QString& name); // throws EVaCommError while open
     TVaBaudrate Baudrate() const { return baudrate_; }
-    void SetBaudrate(TVaBaudrate rate);     // applied at once to an open port
+    void SetBaudrate(TVaBaudrate rate); // applied at once to an open port
     void SetDatabits(TVaDatabits bits);
     void SetParity(TVaParity parity);
     void SetStopbits(TVaStopbits bits);
@@ -70,6 +84,14 @@ public:
     std::function<void(int count)> OnRxChar;
 
 private:
+    void ApplyModemLines();
+    qint64 KernelBytes() const;
+    qint64 WaitingBytes() const;
+    void QueueRxChar();
+    void DeliverRxChar();
+    void PortError(int error);
+    bool DeviceGone() const;
+
     QSerialPort* port_;
     QString deviceName_ = QStringLiteral("COM%d");
     TVaBaudrate baudrate_ = br9600;
@@ -78,6 +100,10 @@ private:
     TVaStopbits stopbits_ = sb1;
     TVaControlDtr dtr_ = dtrDisabled;
     TVaControlRts rts_ = rtsDisabled;
-    bool inRxChar_ = false;
+    bool opening_ = false;
     bool closing_ = false;
+    bool inRxChar_ = false;   // a handler of OnRxChar is running
+    bool rxQueued_ = false;   // a delivery of OnRxChar waits in the event queue
+    bool rxMissed_ = false;   // bytes arrived while the handler ran
+    bool lostQueued_ = false; // the device went away; a close is queued
 };

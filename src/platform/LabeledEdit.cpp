@@ -1,0 +1,96 @@
+#include "platform/LabeledEdit.h"
+
+#include <QEvent>
+#include <QRegularExpressionValidator>
+
+TLabeledEdit::TLabeledEdit(QWidget* parent) : QLineEdit(parent), label_(new QLabel(parent)) {
+    label_->setBuddy(this);
+    // QLineEdit reports a change only when the text really changes, from the
+    // keyboard or from setText, which is exactly when OnChange must run.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (OnChange)
+            OnChange();
+    });
+    PlaceLabel();
+}
+
+TLabeledEdit::~TLabeledEdit() {
+    // The label belongs to the parent; it goes with its edit.
+    delete label_.data();
+}
+
+void TLabeledEdit::SetLabelText(const QString& text) {
+    label_->setText(text);
+    label_->adjustSize();
+    PlaceLabel();
+}
+
+void TLabeledEdit::SetLabelPosition(TLabelPosition pos) {
+    position_ = pos;
+    PlaceLabel();
+}
+
+void TLabeledEdit::SetLabelSpacing(int pixels) {
+    spacing_ = pixels;
+    PlaceLabel();
+}
+
+void TLabeledEdit::SetNumbersOnly(bool on) {
+    numbersOnly_ = on;
+    if (on)
+        setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this));
+    else
+        setValidator(nullptr);
+}
+
+void TLabeledEdit::setVisible(bool visible) {
+    QLineEdit::setVisible(visible);
+    if (label_)
+        label_->setVisible(visible);
+}
+
+void TLabeledEdit::moveEvent(QMoveEvent* e) {
+    QLineEdit::moveEvent(e);
+    PlaceLabel();
+}
+
+void TLabeledEdit::resizeEvent(QResizeEvent* e) {
+    QLineEdit::resizeEvent(e);
+    PlaceLabel();
+}
+
+void TLabeledEdit::changeEvent(QEvent* e) {
+    QLineEdit::changeEvent(e);
+    if (!label_)
+        return;
+    switch (e->type()) {
+    case QEvent::ParentChange:
+        label_->setParent(parentWidget());
+        label_->setVisible(!isHidden());
+        PlaceLabel();
+        break;
+    case QEvent::EnabledChange:
+        label_->setEnabled(isEnabled());
+        break;
+    case QEvent::FontChange:
+        label_->adjustSize();
+        PlaceLabel();
+        break;
+    default:
+        break;
+    }
+}
+
+void TLabeledEdit::PlaceLabel() {
+    if (!label_)
+        return;
+    const QSize hint = label_->sizeHint();
+    const QRect g = geometry();
+    if (position_ == lpAbove)
+        label_->setGeometry(g.left(), g.top() - spacing_ - hint.height(), hint.width(),
+                            hint.height());
+    else
+        label_->setGeometry(g.left() - spacing_ - hint.width(),
+                            g.top() + (g.height() - hint.height()) / 2, hint.width(),
+                            hint.height());
+}

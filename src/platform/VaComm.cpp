@@ -1,0 +1,345 @@
+#include "platform/VaComm.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSerialPort>
+#include <QSerialPortInfo>
+#include <poll.h>
+#include <sys/ioctl.h>
+
+#include "platform/ErrorBox.h"
+#include "platform/SystemClock.h"
+
+const std::array<const char*, 16> VaBaudrateNames = {
+    "brUser",  "br110",   "br300",   "br600",   "br1200",  "br2400",   "br4800",   "br9600",
+    "br14400", "br19200", "br38400", "br56000", "br57600", "br115200", "br128000", "br256000"};
+
+namespace {
+
+constexpr std::array<int, 16> kBaudBits = {0,     110,    300,    600,   1200,  2400,
+                                           4800,  9600,   14400,  19200, 38400, 56000,
+                                           57600, 115200, 128000, 256000};
+
+// The writer's bound: a text that does not fit waits for room, then fails.
+constexpr qint64 kOutputBufferSize = 2048;
+constexpr int kWriteTimeoutMs = 1000;
+// Lets the far end settle before the port may be opened again.
+constexpr unsigned kCloseWaitMs = 300;
+
+bool IsValidBaudrate(TVaBaudrate rate) {
+    return rate >= brUser && rate <= br256000;
+}
+
+QSerialPort::DataBits ToQt(TVaDatabits bits) {
+    switch (bits) {
+    case db5:
+        return QSerialPort::Data5;
+    case db6:
+        return QSerialPort::Data6;
+    case db7:
+        return QSerialPort::Data7;
+    case db8:
+        break;
+    }
+    return QSerialPort::Data8;
+}
+
+QSerialPort::Parity ToQt(TVaParity parity) {
+    switch (parity) {
+    case paOdd:
+        return QSerialPort::OddParity;
+    case paEven:
+        return QSerialPort::EvenParity;
+    case paMark:
+        return QSerialPort::MarkParity;
+    case paSpace:
+        return QSerialPort::SpaceParity;
+    case paNone:
+        break;
+    }
+    return QSerialPort::NoParity;
+}
+
+QSerialPort::StopBits ToQt(TVaStopbits bits) {
+    switch (bits) {
+    case sb15:
+        return QSerialPort::OneAndHalfStop;
+    case sb2:
+        return QSerialPort::TwoStop;
+    case sb1:
+        break;
+    }
+    return QSerialPort::OneStop;
+}
+
+[[noreturn]] void Fail(const QString& message) {
+    throw EVaCommError(message.toLocal8Bit().toStdString());
+}
+
+QString OpenFailure(const QString& name, QSerialPort::SerialPortError error, const QString& why) {
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+        return QStringLiteral("Serial port %1 not found").arg(name);
+    case QSerialPort::PermissionError:
+        return QStringLiteral("Serial port %1 is in use or access is denied (%2)").arg(name, why);
+    default:
+        return QStringLiteral("Unable to open serial port %1 (%2)").arg(name, why);
+    }
+}
+
+} // namespace
+
+int VaBaudrateBits(TVaBaudrate rate) {
+    return IsValidBaudrate(rate) ? kBaudBits[rate] : 0;
+}
+
+TVaComm::TVaComm(QObject* parent) : QObject(parent), port_(new QSerialPort(this)) {
+    connect(port_, &QSerialPort::readyRead, this, &TVaComm::QueueRxChar);
+    connect(port_, &QSerialPort::errorOccurred, this, &TVaComm::PortError);
+}
+
+TVaComm::~TVaComm() {
+    // Destruction closes quietly: the handlers' owner may already be half gone.
+    port_->disconnect(this);
+    if (port_->isOpen())
+        port_->close();
+}
+
+void TVaComm::SetDeviceName(const QString& name) {
+    if (Active())
+        Fail(QStringLiteral("Cannot change the device name of open serial port %1")
+                 .arg(deviceName_));
+    deviceName_ = name;
+}
+
+void TVaComm::SetBaudrate(TVaBaudrate rate) {
+    baudrate_ = rate;
+    // brUser has no rate to apply; the line keeps its present rate until the
+    // next open, which then refuses it.
+    if (Active() && VaBaudrateBits(rate) > 0)
+        port_->setBaudRate(VaBaudrateBits(rate));
+}
+
+void TVaComm::SetDatabits(TVaDatabits bits) {
+    databits_ = bits;
+    if (Active())
+        port_->setDataBits(ToQt(bits));
+}
+
+void TVaComm::SetParity(TVaParity parity) {
+    parity_ = parity;
+    if (Active())
+        port_->setParity(ToQt(parity));
+}
+
+void TVaComm::SetStopbits(TVaStopbits bits) {
+    stopbits_ = bits;
+    if (Active())
+        port_->setStopBits(ToQt(bits));
+}
+
+void TVaComm::SetControlDtr(TVaControlDtr dtr) {
+    dtr_ = dtr;
+    if (Active())
+        ApplyModemLines();
+}
+
+void TVaComm::SetControlRts(TVaControlRts rts) {
+    rts_ = rts;
+    if (Active())
+        ApplyModemLines();
+}
+
+void TVaComm::ApplyModemLines() {
+    // A pseudo-terminal or a bare three-wire adapter has no modem lines; Qt then
+    // reports an unsupported operation, which must not count against the port.
+    port_->setDataTerminalReady(dtr_ == dtrEnabled);
+    port_->setRequestToSend(rts_ == rtsEnabled);
+    port_->clearError();
+}
+
+void TVaComm::PurgeReadWrite() {
+    if (!Active())
+        return;
+    port_->clear(QSerialPort::AllDirections);
+    port_->clearError();
+}
+
+void TVaComm::Open() {
+    if (Active())
+        Fail(QStringLiteral("Serial port %1 is already open").arg(deviceName_));
+    const int bits = VaBaudrateBits(baudrate_);
+    if (bits == 0)
+        Fail(QStringLiteral("Unable to open serial port %1: no baud rate chosen").arg(deviceName_));
+
+    port_->setPortName(deviceName_);
+    port_->setBaudRate(bits);
+    port_->setDataBits(ToQt(databits_));
+    port_->setParity(ToQt(parity_));
+    port_->setStopBits(ToQt(stopbits_));
+    port_->setFlowControl(QSerialPort::NoFlowControl);
+    opening_ = true;
+    const bool opened = !deviceName_.isEmpty() && port_->open(QIODevice::ReadWrite);
+    opening_ = false;
+    if (!opened) {
+        const QString message =
+            deviceName_.isEmpty() ? QStringLiteral("Unable to open serial port: no device name")
+                                  : OpenFailure(deviceName_, port_->error(), port_->errorString());
+        port_->clearError();
+        Fail(message);
+    }
+    ApplyModemLines();
+    lostQueued_ = false;
+    if (OnOpen)
+        Guarded(OnOpen);
+}
+
+void TVaComm::Close() {
+    if (!Active() || closing_)
+        return;
+    closing_ = true;
+    // Characters that already arrived are handed over before the line goes.
+    if (!inRxChar_ && WaitingBytes() > 0)
+        DeliverRxChar();
+    port_->close();
+    port_->clearError();
+    closing_ = false;
+    if (OnClose)
+        Guarded(OnClose);
+    Sleep(kCloseWaitMs);
+}
+
+bool TVaComm::Active() const {
+    return port_->isOpen();
+}
+
+qint64 TVaComm::KernelBytes() const {
+    int count = 0;
+    if (!port_->isOpen() || ::ioctl(port_->handle(), FIONREAD, &count) != 0)
+        return 0;
+    return count;
+}
+
+qint64 TVaComm::WaitingBytes() const {
+    return port_->bytesAvailable() + KernelBytes();
+}
+
+std::string TVaComm::ReadText() {
+    if (!Active())
+        return {};
+    // Bytes that arrived while the window thread was busy (a handler waiting in
+    // Sleep) are still in the driver: fetch them now, so that a handler's second
+    // read sees them. Qt reads a chunk at a time; the loop is bounded by what
+    // the driver reported.
+    for (int chunk = 0; chunk < 64 && KernelBytes() > 0; ++chunk) {
+        if (!port_->waitForReadyRead(0))
+            break;
+    }
+    port_->clearError();
+    const QByteArray bytes = port_->readAll();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+void TVaComm::WriteText(const std::string& text) {
+    if (!Active())
+        Fail(QStringLiteral("Serial port %1 is not open").arg(deviceName_));
+    if (text.empty())
+        return;
+    const auto size = static_cast<qint64>(text.size());
+    if (size > kOutputBufferSize)
+        Fail(QStringLiteral("Output of %1 bytes exceeds the output buffer of serial port %2")
+                 .arg(size)
+                 .arg(deviceName_));
+    QElapsedTimer waited;
+    waited.start();
+    while (port_->bytesToWrite() + size > kOutputBufferSize) {
+        const qint64 left = kWriteTimeoutMs - waited.elapsed();
+        if (left <= 0 || !Active())
+            Fail(QStringLiteral("Write timeout on serial port %1").arg(deviceName_));
+        port_->waitForBytesWritten(static_cast<int>(left));
+        port_->clearError();
+    }
+    if (port_->write(text.data(), size) != size) {
+        const QString why = port_->errorString();
+        port_->clearError();
+        Fail(QStringLiteral("Write error on serial port %1 (%2)").arg(deviceName_, why));
+    }
+    // Hand the bytes to the driver now: the caller often blocks in Sleep right
+    // after a command, and the radio must receive it during that wait.
+    while (port_->bytesToWrite() > 0 && port_->flush()) {
+    }
+    port_->clearError();
+}
+
+void TVaComm::GetComPortNames(QStringList& names) {
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        names.append(info.systemLocation());
+    // Stable names of USB adapters, which survive replugging and renumbering.
+    const QDir byId(QStringLiteral("/dev/serial/by-id"));
+    for (const QFileInfo& entry :
+         byId.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+        names.append(entry.absoluteFilePath());
+}
+
+void TVaComm::QueueRxChar() {
+    // Always delivered from the event loop, never from inside a port call (a
+    // write that waits for room reads too), so a handler starts only when the
+    // window thread is free.
+    if (rxQueued_)
+        return;
+    rxQueued_ = true;
+    QMetaObject::invokeMethod(this, &TVaComm::DeliverRxChar, Qt::QueuedConnection);
+}
+
+void TVaComm::DeliverRxChar() {
+    rxQueued_ = false;
+    if (!Active())
+        return;
+    if (inRxChar_) {
+        // A handler of this port is running (and, say, showing a box): it or
+        // the event after it reads these bytes.
+        rxMissed_ = true;
+        return;
+    }
+    const qint64 count = WaitingBytes();
+    if (count == 0)
+        return;
+    inRxChar_ = true;
+    rxMissed_ = false;
+    if (OnRxChar)
+        Guarded([&] { OnRxChar(static_cast<int>(count)); });
+    inRxChar_ = false;
+    if (rxMissed_ && Active() && WaitingBytes() > 0)
+        QueueRxChar();
+    rxMissed_ = false;
+}
+
+void TVaComm::PortError(int error) {
+    if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError)
+        return;
+    if (opening_ || !port_->isOpen() || lostQueued_)
+        return;
+    if (!DeviceGone()) {
+        port_->clearError();
+        return;
+    }
+    // Qt repeats this error on every pass of the event loop until the port is
+    // closed; close once, through the normal path, outside Qt's read call.
+    lostQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (lostQueued_ && Active())
+                Close();
+            lostQueued_ = false;
+        },
+        Qt::QueuedConnection);
+}
+
+bool TVaComm::DeviceGone() const {
+    pollfd fd{port_->handle(), POLLIN, 0};
+    if (::poll(&fd, 1, 0) < 0)
+        return true;
+    return (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}

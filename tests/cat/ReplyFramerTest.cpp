@@ -1,0 +1,112 @@
+#include "cat/ReplyFramer.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+using Replies = std::vector<std::string>;
+
+struct FramingRow {
+    const char* name;
+    std::vector<std::string> reads; // one entry per received-character event
+    Replies replies;                // every reply cut, in order
+    std::string left;               // what waits in the buffer afterwards
+};
+
+void PrintTo(const FramingRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ReplyFramingTest : public ::testing::TestWithParam<FramingRow> {};
+
+TEST_P(ReplyFramingTest, CutsRepliesAtSemicolon) {
+    std::string buffer;
+    Replies replies;
+    for (const std::string& read : GetParam().reads) {
+        AppendCatInput(buffer, read);
+        for (std::string& reply : CutCatReplies(buffer))
+            replies.push_back(std::move(reply));
+    }
+    EXPECT_EQ(replies, GetParam().replies);
+    EXPECT_EQ(buffer, GetParam().left);
+}
+
+const FramingRow Rows[] = {
+    {"TwoRepliesInOneRead", {"FA014074000;FB007074000;"}, {"FA014074000;", "FB007074000;"}, ""},
+    {"KeepsPartialReplyForNextEvent", {"FA0140", "74000;"}, {"FA014074000;"}, ""},
+    {"PartialReplyAloneGivesNothing", {"FA0140"}, {}, "FA0140"},
+    {"LeadingEmptyReplyDropped", {";ID0670;"}, {"ID0670;"}, ""},
+    {"EmptyRepliesAnywhereDropped", {";;PS1;;;TX0;;"}, {"PS1;", "TX0;"}, ""},
+    {"NoSemicolonStays", {"garbage"}, {}, "garbage"},
+    {"TailAfterLastReplyStays", {"PS1;ID06"}, {"PS1;"}, "ID06"},
+    {"ByteByByte", {"P", "S", "1", ";"}, {"PS1;"}, ""},
+    {"ShortRepliesStillCut", {"A;B;"}, {"A;", "B;"}, ""},
+    {"EmptyReadsChangeNothing", {"", "FA", "", "014074000;", ""}, {"FA014074000;"}, ""},
+    {"BinaryBytesPassUnchanged",
+     {std::string("\x00\xFFRM5\x01;", 7)},
+     {std::string("\x00\xFFRM5\x01;", 7)},
+     ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ReplyFramingTest, ::testing::ValuesIn(Rows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplyFramerTest, CutOneAtATimeReportsEmptyReplySeparately) {
+    std::string buffer = ";FA014074000;FB0";
+    EXPECT_EQ(CutCatReply(buffer), std::string());
+    EXPECT_EQ(CutCatReply(buffer), std::string("FA014074000;"));
+    EXPECT_EQ(CutCatReply(buffer), std::nullopt);
+    EXPECT_EQ(buffer, "FB0");
+}
+
+TEST(ReplyFramerTest, InputWithoutSemicolonIsBoundedKeepingTheNewestBytes) {
+    std::string buffer;
+    std::string noise(1000, 'x');
+    for (int i = 0; i < 100; ++i)
+        AppendCatInput(buffer, noise);
+    ASSERT_EQ(buffer.size(), CatPartialReplyLimit);
+    // The noise and the reply that ends it come out as one reply, which no
+    // handler takes; the link is then clean for the next reply.
+    AppendCatInput(buffer, "FA014074000;");
+    Replies replies = CutCatReplies(buffer);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].size(), CatPartialReplyLimit + 12);
+    EXPECT_TRUE(replies[0].ends_with("xxxFA014074000;"));
+    EXPECT_TRUE(buffer.empty());
+}
+
+TEST(ReplyFramerTest, OneHugeReadIsBoundedToo) {
+    std::string buffer;
+    AppendCatInput(buffer, std::string(1 << 20, 'y') + "ID06");
+    EXPECT_EQ(buffer.size(), CatPartialReplyLimit);
+    EXPECT_TRUE(buffer.ends_with("yID06"));
+}
+
+TEST(ReplyFramerTest, BoundNeverDropsWholeReplies) {
+    // A backlog of whole replies larger than the bound (a burst read after a
+    // long wait) is kept complete; only the unterminated tail is bounded.
+    std::string backlog;
+    Replies sent;
+    for (int i = 0; i < 1000; ++i) {
+        sent.push_back("RM5" + std::to_string(100 + i % 900) + ";");
+        backlog += sent.back();
+    }
+    std::string buffer;
+    AppendCatInput(buffer, backlog + std::string(5000, 'z'));
+    EXPECT_EQ(buffer.size(), backlog.size() + CatPartialReplyLimit);
+    EXPECT_EQ(CutCatReplies(buffer), sent);
+    EXPECT_EQ(buffer, std::string(CatPartialReplyLimit, 'z'));
+}
+
+TEST(ReplyFramerTest, PartialReplyExactlyAtTheBoundIsKept) {
+    std::string buffer;
+    std::string partial(CatPartialReplyLimit, 'p');
+    AppendCatInput(buffer, partial);
+    EXPECT_EQ(buffer, partial);
+    AppendCatInput(buffer, "q");
+    EXPECT_EQ(buffer.size(), CatPartialReplyLimit);
+    EXPECT_EQ(buffer.front(), 'p');
+    EXPECT_EQ(buffer.back(), 'q');
+}
+} // namespace
