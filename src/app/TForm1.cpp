@@ -55,12 +55,6 @@ void OnClick(TForm1* form, QCheckBox* box, void (TForm1::*method)()) {
     QObject::connect(box, &QCheckBox::toggled, form, Handler(form, method));
 }
 
-void ApplySizeLimits(TForm1* form) {
-    const QSize frame = form->FrameExtra();
-    form->setMinimumSize(WindowDesign::OuterMinimum - frame);
-    form->setMaximumSize(WindowDesign::OuterMaximum - frame);
-}
-
 } // namespace
 
 void TForm1::ConnectEvents() {
@@ -230,20 +224,11 @@ void TForm1::FormStyleCheckBoxClick() {
         show();
 }
 
-// ---- window frame and size limits ----------------------------------------------
+// ---- window frame ----------------------------------------------------------------
 
 QSize TForm1::FrameExtra() const {
-    const QSize measured = frameGeometry().size() - geometry().size();
-    if (isVisible() && !measured.isNull())
-        return measured;
+    // Always the design's frame, never the measured one: the frame is unknown
+    // when the settings load sizes the window and known when the save reads
+    // it, and a size converted both ways must come back unchanged.
     return WindowDesign::DesignFrame;
-}
-
-bool TForm1::event(QEvent* event) {
-    // The window manager's frame is known only once the window is shown and
-    // placed; the limits on the outer size follow it.
-    const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::Show || event->type() == QEvent::Move)
-        ApplySizeLimits(this);
-    return handled;
 }

@@ -82,9 +82,9 @@ public:
     void LoadVclStyleNames();
     void cbxVclStylesChange();
     void FormStyleCheckBoxClick();
-    // What the window frame adds to the client area: measured once the window
-    // manager has framed the window, the design's frame before that. The size
-    // limits and the saved Width/Height are outer sizes.
+    // What the window frame adds to the client area in outer sizes (the size
+    // limits, the saved Width and Height): the frame the design was drawn
+    // with, whatever the window manager draws.
     QSize FrameExtra() const;
 
     TVrPowerButton* PwrButton;
@@ -302,7 +302,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;                         // app/: outer size limits
     bool eventFilter(QObject* watched, QEvent* event) override; // app/: default button
 
 private:

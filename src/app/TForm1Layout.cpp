@@ -541,5 +541,9 @@ void TForm1::BuildLayout() {
     for (const auto& [widget, edges] : anchorTable)
         anchors->Add(widget, edges);
 
+    // The outer limits were drawn around the design frame; held on the client
+    // area they keep the layout's room the same under any window manager.
+    setMinimumSize(WindowDesign::OuterMinimum - WindowDesign::DesignFrame);
+    setMaximumSize(WindowDesign::OuterMaximum - WindowDesign::DesignFrame);
     resize(ClientSize);
 }
