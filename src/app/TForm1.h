@@ -14,6 +14,7 @@
 #include <QString>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "commlog/LogTypes.h"
 
@@ -40,6 +41,7 @@ class TVrDigitGroup;
 class TVrLevelBar;
 class TVrMeter;
 class TVrPowerButton;
+struct CatCommandStep;
 
 // ---- module-level state beside the main window ----------------------------
 // Radio (cat/)
@@ -151,6 +153,8 @@ public:
     void CatSerCommClose();
     void CatSerCommRxChar();
     void Button1Click();
+    // Sends each command in turn, blocking for its wait before the next.
+    void SendCatCommands(const std::vector<CatCommandStep>& steps);
 
     TVaComm* CatSerComm;
     QGroupBox* GroupBox6;

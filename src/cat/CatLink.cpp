@@ -1,0 +1,169 @@
+// The radio's serial link: opening the CAT port, sending commands, cutting the
+// radio's input into replies, and the fixed power-on and start-up sequences.
+#include <QCheckBox>
+#include <QCollator>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStringList>
+#include <algorithm>
+#include <exception>
+
+#include "app/TForm1.h"
+#include "cat/PollSchedule.h"
+#include "cat/ReplyFramer.h"
+#include "platform/LabeledEdit.h"
+#include "platform/StatusBar.h"
+#include "platform/SystemClock.h"
+#include "platform/Timer.h"
+#include "platform/VaComm.h"
+
+namespace {
+// The rate the baud combo shows before anything is chosen: with no entry
+// selected the port opens at what the operator sees.
+constexpr TVaBaudrate UnselectedBaudrate = br4800;
+
+std::string ToAnsi(const QString& text) {
+    return text.toLocal8Bit().toStdString();
+}
+
+void SetRadioPortControlsLocked(TForm1& form, bool open) {
+    form.SerialResetButton->setEnabled(open);
+    form.SerialComPortCombo->setEnabled(!open);
+    form.BaudRateCombo->setEnabled(!open);
+    form.FlowCtrlCheckBox->setEnabled(!open);
+}
+} // namespace
+
+void TForm1::OpenCatPort() {
+    CatSerComm->SetDeviceName(SerialComPortCombo->currentText());
+    const int baudIndex = BaudRateCombo->currentIndex();
+    CatSerComm->SetBaudrate(baudIndex >= 0 && baudIndex < int(VaBaudrateNames.size())
+                                ? TVaBaudrate(baudIndex)
+                                : UnselectedBaudrate);
+    CatSerComm->SetDatabits(db8);
+    CatSerComm->SetParity(paNone);
+    CatSerComm->SetStopbits(sb1);
+    CatSerComm->PurgeReadWrite();
+    const bool flow = FlowCtrlCheckBox->isChecked();
+    CatSerComm->SetControlDtr(flow ? dtrEnabled : dtrDisabled);
+    CatSerComm->SetControlRts(flow ? rtsEnabled : rtsDisabled);
+    try {
+        CatSerComm->PurgeReadWrite();
+        CatSerComm->Open();
+    } catch (...) {
+        WriteCommLog(lsSystem, lkInfo, "Unable to open Yaesu COM port");
+    }
+}
+
+void TForm1::SendCatCommand(const std::string& command) {
+    if (!CatSerComm->Active())
+        return;
+    try {
+        WriteCommLog(lsRadio, lkSent, command);
+        CatSerComm->WriteText(command);
+    } catch (const std::exception& e) {
+        WriteCommLog(lsRadio, lkSent, e.what());
+    }
+}
+
+void TForm1::SendCatCommands(const std::vector<CatCommandStep>& steps) {
+    for (const CatCommandStep& step : steps) {
+        SendCatCommand(std::string(step.Command));
+        if (step.WaitAfterMs > 0)
+            Sleep(step.WaitAfterMs);
+    }
+}
+
+void TForm1::PowerOnRadio() {
+    CatPollTimer->SetEnabled(false);
+    SendCatCommands(PowerOnSequence);
+    CatPollTimer->SetInterval(PowerProbeInterval);
+    CatPollTimer->SetEnabled(true);
+}
+
+void TForm1::SendStartupQueries() {
+    SendCatCommands(StartupQuerySequence);
+}
+
+void TForm1::SerialComPortComboChange() {
+    OpenCatPort();
+}
+
+void TForm1::SerialComPortComboDropDown() {
+    QStringList names;
+    TVaComm::GetComPortNames(names);
+    // Sorted as text, the way the operator reads a list: case-insensitive in
+    // the user's locale, so COM10 comes before COM2.
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    std::sort(names.begin(), names.end(), collator);
+    const QString text = SerialComPortCombo->currentText();
+    // Refilling the list is not a change of the chosen port.
+    const QSignalBlocker quiet(SerialComPortCombo);
+    SerialComPortCombo->clear();
+    SerialComPortCombo->addItems(names);
+    SerialComPortCombo->setCurrentIndex(-1);
+    SerialComPortCombo->setEditText(text);
+}
+
+void TForm1::BaudRateComboChange() {
+    const int index = BaudRateCombo->currentIndex();
+    if (index >= 0 && index < int(VaBaudrateNames.size()))
+        CatSerComm->SetBaudrate(TVaBaudrate(index));
+}
+
+void TForm1::SerialResetButtonClick() {
+    CatSerComm->Close();
+}
+
+void TForm1::CatSerCommOpen() {
+    const QString name = CatSerComm->DeviceName();
+    StatusBar1->SetPanelText(0, QStringLiteral("YAESU: ") + name + QStringLiteral(" Active"));
+    SetRadioPortControlsLocked(*this, true);
+    CatSerComm->PurgeReadWrite();
+    WriteCommLog(lsSystem, lkInfo,
+                 ToAnsi(QStringLiteral("Yaesu: ") + name + QStringLiteral(" opened.")));
+    PowerOnRadio();
+}
+
+void TForm1::CatSerCommClose() {
+    StatusBar1->SetPanelText(0, QStringLiteral("Yaesu:  Inactive"));
+    SetRadioPortControlsLocked(*this, false);
+    WriteCommLog(
+        lsSystem, lkInfo,
+        ToAnsi(QStringLiteral("Yaesu: ") + CatSerComm->DeviceName() + QStringLiteral(" closed.")));
+}
+
+void TForm1::CatSerCommRxChar() {
+    // The first read is not guarded: a failure here goes to the error box and
+    // the link keeps working with the next event.
+    AppendCatInput(CatRxBuffer, CatSerComm->ReadText());
+    bool more = CatRxBuffer.find(';') != std::string::npos;
+    while (more) {
+        try {
+            std::optional<std::string> reply = CutCatReply(CatRxBuffer);
+            if (reply && !reply->empty()) {
+                WriteCommLog(lsRadio, lkReceived, *reply);
+                ProcessCatReply(*reply);
+            }
+        } catch (...) {
+            WriteCommLog(lsRadio, lkReceived, "Failed delete char.");
+            return;
+        }
+        // Replies that arrived while this one was handled (the start-up
+        // queries wait 50 ms inside it) are taken in this same event.
+        try {
+            AppendCatInput(CatRxBuffer, CatSerComm->ReadText());
+            more = CatRxBuffer.find(';') != std::string::npos;
+        } catch (...) {
+            WriteCommLog(lsRadio, lkReceived, "Failed to ReadText");
+            return;
+        }
+    }
+}
+
+void TForm1::Button1Click() {
+    SendCatCommand(ToAnsi(LabeledEdit1->Text()));
+}
