@@ -150,9 +150,7 @@ void TAdvSmoothGauge::paintEvent(QPaintEvent*) {
     }
 
     // Divisions with labels, and four minor ticks between two of them.
-    QFont font = p.font();
-    font.setPixelSize(std::max(6, qRound(R * 0.12)));
-    p.setFont(font);
+    p.setFont(InstrumentFont(R * 0.12));
     const int minorPerDivision = 5;
     for (int i = 0; i <= divisions_ * minorPerDivision; ++i) {
         const bool major = i % minorPerDivision == 0;
@@ -168,10 +166,7 @@ void TAdvSmoothGauge::paintEvent(QPaintEvent*) {
         }
     }
 
-    QFont title = font;
-    title.setBold(true);
-    title.setPixelSize(std::max(6, qRound(R * 0.15)));
-    p.setFont(title);
+    p.setFont(InstrumentFont(R * 0.15, true));
     p.setPen(Lime);
     p.drawText(QRectF(c.x() - R * 0.5, c.y() - R * 0.38, R, R * 0.2), Qt::AlignCenter, dialText_);
 
@@ -180,10 +175,8 @@ void TAdvSmoothGauge::paintEvent(QPaintEvent*) {
     p.setPen(QPen(QColor(70, 74, 72), 1));
     p.setBrush(QColor(0, 0, 0));
     p.drawRoundedRect(window, R * 0.04, R * 0.04);
-    QFont digits = font;
+    QFont digits = InstrumentFont(R * 0.16, true);
     digits.setFamily(QStringLiteral("DejaVu Sans Mono"));
-    digits.setBold(true);
-    digits.setPixelSize(std::max(6, qRound(R * 0.16)));
     p.setFont(digits);
     p.setPen(Lime);
     p.drawText(window, Qt::AlignCenter, ValueText());

@@ -6,6 +6,13 @@
 
 namespace InstrumentLook {
 
+QFont InstrumentFont(double pixelSize, bool bold) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(std::max(6, qRound(pixelSize)));
+    font.setBold(bold);
+    return font;
+}
+
 QRectF DrawBezel(QPainter& p, const QRectF& outer, double radius) {
     p.save();
     const QRectF rim = outer.adjusted(0.5, 0.5, -0.5, -0.5);

@@ -3,6 +3,7 @@
 // on purpose: a meter reads the same in every visual style, black and lime
 // like the radio's own display.
 #include <QColor>
+#include <QFont>
 #include <QRectF>
 
 class QPainter;
@@ -22,6 +23,8 @@ inline const QColor RedDim{48, 8, 6};
 inline const QColor Scale{214, 236, 214};
 inline const QColor Needle{255, 122, 26};
 
+// The lettering of scales and captions: the same face in every visual style.
+QFont InstrumentFont(double pixelSize, bool bold = false);
 // A framed instrument window: metal rim, dark glass face. Returns the face.
 QRectF DrawBezel(QPainter& p, const QRectF& outer, double radius);
 // A faint reflection over the upper part of a face.

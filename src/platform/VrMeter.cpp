@@ -1,5 +1,6 @@
 #include "platform/VrMeter.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -86,9 +87,7 @@ void TVrMeter::paintEvent(QPaintEvent*) {
     const double leading = step / std::pow(10.0, std::floor(std::log10(step)));
     const int minorPerStep = (leading == 2.0) ? 4 : 5;
     const double minor = step / minorPerStep;
-    QFont font = p.font();
-    font.setPixelSize(qRound(fontPx));
-    p.setFont(font);
+    p.setFont(InstrumentFont(fontPx));
     const double first = std::ceil((min_ - 1e-9) / minor) * minor;
     for (double v = first; v <= max_ + 1e-9; v += minor) {
         const bool major = std::fabs(std::remainder(v, step)) < 1e-6;
@@ -105,9 +104,12 @@ void TVrMeter::paintEvent(QPaintEvent*) {
         }
     }
 
-    QFont capFont = font;
-    capFont.setBold(true);
-    capFont.setPixelSize(qRound(std::clamp(radius * 0.16, 7.0, 17.0)));
+    // A long caption ("Drain Current") shrinks to fit between the scale ends.
+    QFont capFont = InstrumentFont(std::clamp(radius * 0.16, 7.0, 17.0), true);
+    const double capRoom = 2 * radius * std::sin(kHalfSweep) * 0.8;
+    const double capWidth = QFontMetricsF(capFont).horizontalAdvance(caption_);
+    if (capWidth > capRoom)
+        capFont.setPixelSize(std::max(6, int(capFont.pixelSize() * capRoom / capWidth)));
     p.setFont(capFont);
     p.setPen(Lime);
     p.drawText(QRectF(face.left(), pivot.y() - radius * 0.56, face.width(), radius * 0.26),

@@ -111,9 +111,7 @@ void TVrPowerButton::paintEvent(QPaintEvent*) {
     }
 
     p.setPen(QColor(228, 234, 228));
-    QFont f = font();
-    f.setBold(true);
-    p.setFont(f);
+    p.setFont(InstrumentFont(std::clamp(r.height() * 0.5, 9.0, 13.0), true));
     const double textLeft = centre.x() + d / 2 + 4;
     p.drawText(QRectF(textLeft, r.top(), r.right() - textLeft - 4, r.height())
                    .translated(0, pressed_ ? 1 : 0),

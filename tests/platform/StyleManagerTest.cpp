@@ -1,14 +1,24 @@
 // Visual styles: the list, switching, the system look, and unknown names.
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
+#include <QPushButton>
 #include <QStyle>
+#include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <set>
 
 #include "platform/ErrorBox.h"
+#include "platform/LabeledEdit.h"
+#include "platform/Shape.h"
 #include "platform/StyleManager.h"
 #include "platform/VrMeter.h"
 
@@ -92,7 +102,9 @@ TEST_F(StyleManagerTest, EveryStyleAppliesItsOwnPalette) {
         }
         windows.insert(pal.color(QPalette::Window).rgb());
         highlights.insert(pal.color(QPalette::Highlight).rgb());
-        EXPECT_GT(QApplication::font().pixelSize(), 0);
+        const QFont font = QApplication::font();
+        EXPECT_EQ(font.pixelSize(), 12);
+        EXPECT_EQ(QFontInfo(font).family(), font.family()) << "the style's font is installed";
     }
     EXPECT_EQ(windows.size(), 24u);
     EXPECT_GE(highlights.size(), 20u);
@@ -160,6 +172,56 @@ TEST_F(StyleManagerTest, InstrumentsKeepTheirColoursInEveryStyle) {
     TStyleManager::SetStyle("Carbon");
     const QImage dark = meter.grab().toImage();
     EXPECT_EQ(light, dark);
+}
+
+// A small form in every style, side by side, for the eye: build/screenshots/styles.png.
+TEST_F(StyleManagerTest, StyleSheetOfAllStylesIsDrawn) {
+    QWidget sample;
+    sample.setFixedSize(250, 150);
+    auto* tabs = new QTabWidget(&sample);
+    tabs->setGeometry(4, 4, 242, 142);
+    tabs->setTabPosition(QTabWidget::South);
+    auto* page = new QWidget;
+    tabs->addTab(page, "Setup");
+    tabs->addTab(new QWidget, "Meters");
+    auto* group = new QGroupBox("My Information:", page);
+    group->setGeometry(4, 2, 228, 108);
+    auto* edit = new TLabeledEdit(group);
+    edit->SetLabelPosition(TLabeledEdit::lpLeft);
+    edit->SetLabelText("Call:");
+    edit->setGeometry(60, 22, 100, 22);
+    edit->SetText("DL1ZRV");
+    auto* combo = new QComboBox(group);
+    combo->addItems({"br4800", "br9600"});
+    combo->setGeometry(60, 50, 100, 22);
+    auto* check = new QCheckBox("Yaesu Serial", group);
+    check->setChecked(true);
+    check->setGeometry(8, 78, 110, 22);
+    auto* button = new QPushButton("SEND CMD", group);
+    button->setGeometry(124, 78, 96, 24);
+    auto* lamp = new TShape(group);
+    lamp->setGeometry(180, 26, 15, 15);
+    lamp->SetBrushColor(QColor(0, 255, 0));
+    sample.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sample));
+
+    const QStringList names = TStyleManager::StyleNames();
+    const int columns = 5, rows = int((names.size() + columns - 1) / columns);
+    QImage sheet(columns * 260, rows * 175, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    for (int i = 0; i < names.size(); ++i) {
+        TStyleManager::SetStyle(names[i]);
+        QCoreApplication::processEvents();
+        const QPoint at((i % columns) * 260 + 5, (i / columns) * 175 + 20);
+        painter.setPen(Qt::black);
+        painter.setFont(QFont("DejaVu Sans", 9));
+        painter.drawText(at + QPoint(0, -5), names[i]);
+        painter.drawImage(at, sample.grab().toImage());
+    }
+    painter.end();
+    ASSERT_TRUE(QDir().mkpath(ZORV_BUILD_DIR "/screenshots"));
+    EXPECT_TRUE(sheet.save(ZORV_BUILD_DIR "/screenshots/styles.png"));
 }
 
 TEST_F(StyleManagerTest, SetStyleThrowsOnAnUnknownName) {
