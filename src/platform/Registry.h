@@ -1,10 +1,24 @@
 #pragma once
 // The current user's registry: a text file in the registry export format at
 // ${XDG_CONFIG_HOME:-$HOME/.config}/VarnholmSystems/Zorvdesk.reg, with typed
-// values and data sizes. Keys are paths below HKEY_CURRENT_USER.
+// values and data sizes (see settings/RegistryStore.h). Keys are paths below
+// HKEY_CURRENT_USER; a path with a leading "\" starts at the root, any other
+// path is relative to the current key (the root while no key is open).
+//
+// Writes are lazy: they change the object's copy, and reach the disk at
+// Flush() or, failing that, when the object is released. A flush replaces the
+// file atomically (temporary file beside it, fsync, rename) under an advisory
+// lock, re-reading the file first so that changes another console made since
+// this object loaded it are kept unless this object overwrote them: the last
+// console to save a value wins.
+//
+// A file that cannot be read or parsed is renamed aside to
+// Zorvdesk.reg.bad-<time stamp>, the error box names it and the line, and the
+// object starts empty, as on a first start.
 #include <QString>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 class ERegistryException : public std::runtime_error {
 public:
@@ -16,29 +30,54 @@ class RegistryStore;
 class TRegistry {
 public:
     TRegistry();  // loads the file
-    ~TRegistry(); // writes the file when anything changed (atomic replace)
+    ~TRegistry(); // flushes what is left unflushed; never throws (failures go to stderr)
+    TRegistry(const TRegistry&) = delete;
+    TRegistry& operator=(const TRegistry&) = delete;
 
     // Creates the key and any missing keys above it; throws
-    // "Failed to create key %s".
+    // "Failed to create key %s" also when the settings folder cannot be
+    // created or written, so a save fails before it changes anything.
     void CreateKey(const QString& path);
     // Opens (creating when allowed) and makes current; false on failure.
     bool OpenKey(const QString& path, bool canCreate);
     bool KeyExists(const QString& path);
     void CloseKey();
 
+    // Text of a REG_SZ or REG_EXPAND_SZ value, empty when missing; throws
+    // "Invalid data type for '%s'" for another type.
     QString ReadString(const QString& name);
+    // Throws "Failed to get data for '%s'" when the value is missing or its
+    // data is longer than four bytes, "Invalid data type for '%s'" when it is
+    // short but not a REG_DWORD.
     int ReadInteger(const QString& name);
     bool ReadBool(const QString& name);
+    // Throw "Failed to set data for '%s'".
     void WriteString(const QString& name, const QString& value);
     void WriteInteger(const QString& name, int value);
     void WriteBool(const QString& name, bool value);
+
+    // Writes the changes to disk now. Throws the error of the first change
+    // that did not reach the disk ("Failed to create key %s" or "Failed to
+    // set data for '%s'"); the changes stay pending for a later attempt.
+    void Flush();
 
     // The registry file of the current user.
     static QString FilePath();
 
 private:
+    struct Change {
+        QString key;  // normalized key path
+        QString name; // value name; unused for a created key
+        bool isValue;
+        quint32 type;
+        QByteArray data;
+    };
+    QString Resolve(const QString& path) const;
+    void CheckWritable(const QString& path); // throws "Failed to create key %s"
+    void SetValue(const QString& name, quint32 type, const QByteArray& data);
+
     std::unique_ptr<RegistryStore> store_;
+    std::vector<Change> pending_;
     QString currentKey_;
     bool hasCurrentKey_ = false;
-    bool dirty_ = false;
 };

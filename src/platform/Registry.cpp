@@ -1,0 +1,375 @@
+#include "platform/Registry.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/ErrorBox.h"
+#include "settings/RegistryStore.h"
+
+namespace {
+
+// Limits of the registry itself: a key name of 255 characters, a value name
+// of 16383. A line break cannot stand in a name of the export format either.
+constexpr int kMaxKeyName = 255;
+constexpr int kMaxValueName = 16383;
+// Another console holds the lock only while it writes a few kilobytes; a
+// lock still held after this long belongs to a console that hangs.
+constexpr auto kLockPatience = std::chrono::seconds(3);
+
+bool HasControlCharacter(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; });
+}
+
+bool ValidKeyPath(const QString& normalized) {
+    const QStringList parts = normalized.split(u'\\', Qt::SkipEmptyParts);
+    return std::all_of(parts.begin(), parts.end(), [](const QString& part) {
+        return part.size() <= kMaxKeyName && !HasControlCharacter(part);
+    });
+}
+
+QString ConfigHome() {
+    QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty())
+        return QFile::decodeName(xdg);
+    QByteArray home = qgetenv("HOME");
+    return (home.isEmpty() ? QDir::homePath() : QFile::decodeName(home)) +
+           QStringLiteral("/.config");
+}
+
+QString SettingsFolder() {
+    return QFileInfo(TRegistry::FilePath()).path();
+}
+
+QString OsError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The advisory lock that keeps two consoles from replacing the file at the
+// same moment. Held for one read-modify-replace, released by the destructor
+// (or by the kernel, should the process die).
+class SettingsLock {
+public:
+    SettingsLock() {
+        const QByteArray path = QFile::encodeName(TRegistry::FilePath() + QStringLiteral(".lock"));
+        fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ < 0) {
+            error_ = OsError(errno);
+            return;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                error_ = OsError(errno);
+                return;
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                error_ = QStringLiteral("another console holds the lock");
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        locked_ = true;
+    }
+    ~SettingsLock() {
+        if (fd_ >= 0)
+            ::close(fd_); // releases the lock
+    }
+    SettingsLock(const SettingsLock&) = delete;
+    SettingsLock& operator=(const SettingsLock&) = delete;
+
+    bool Locked() const { return locked_; }
+    QString Error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    bool locked_ = false;
+    QString error_;
+};
+
+// What the file holds now. `problem` is set, and the store empty, when the
+// file exists but cannot be read or parsed.
+RegistryStore ReadSettingsFile(QString& problem) {
+    problem.clear();
+    QFile file(TRegistry::FilePath());
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        problem = QStringLiteral("it cannot be read: %1").arg(file.errorString());
+        return {};
+    }
+    try {
+        return RegistryStore::Parse(file.readAll());
+    } catch (const RegistryParseError& e) {
+        problem = QStringLiteral("line %1: %2").arg(e.Line()).arg(e.Reason());
+        return {};
+    }
+}
+
+// Moves a damaged file out of the way, so nothing the operator had is lost
+// and the next save can write a fresh one. The caller holds the lock.
+void SetDamagedFileAside(const QString& problem) {
+    const QString path = TRegistry::FilePath();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".bad-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path + QStringLiteral(".bad-%1-%2").arg(stamp).arg(n);
+
+    QString message =
+        QStringLiteral("The settings file %1 is damaged (%2).\n\n").arg(path, problem);
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0)
+        message += QStringLiteral("It has been kept as %1. Zorvdesk goes on with its design "
+                                  "settings and saves a fresh file when it closes.")
+                       .arg(aside);
+    else
+        message += QStringLiteral("It could not be kept aside as %1 (%2). Zorvdesk goes on "
+                                  "with its design settings.")
+                       .arg(aside, OsError(errno));
+    qWarning("%s", qPrintable(message));
+    ShowErrorBox(message);
+}
+
+// Reads the file; a damaged one is set aside under the lock (unless another
+// console replaced it with a sound one meanwhile) and an empty store returned.
+RegistryStore LoadOrSetAside() {
+    QString problem;
+    RegistryStore store = ReadSettingsFile(problem);
+    if (problem.isEmpty())
+        return store;
+    SettingsLock lock;
+    store = ReadSettingsFile(problem);
+    if (!problem.isEmpty())
+        SetDamagedFileAside(problem);
+    return store;
+}
+
+// Writes `bytes` to `target` so that the file is either the old one or the new
+// one, never a part: a temporary file in the same folder, flushed to the disk,
+// renamed over the target, and the folder entry flushed too.
+bool ReplaceFile(const QString& target, const QByteArray& bytes, QString& error) {
+    const QString temporary =
+        target + QStringLiteral(".tmp-%1").arg(QCoreApplication::applicationPid());
+    const QByteArray tmpName = QFile::encodeName(temporary);
+    auto fail = [&](const QString& step) {
+        error = QStringLiteral("%1 %2: %3").arg(step, temporary, OsError(errno));
+        ::unlink(tmpName.constData());
+        return false;
+    };
+    int fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return fail(QStringLiteral("cannot create"));
+    struct stat old {};
+    if (::stat(QFile::encodeName(target).constData(), &old) == 0)
+        (void)::fchmod(fd, old.st_mode & 07777); // keep the operator's permissions
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            int saved = errno;
+            ::close(fd);
+            errno = saved;
+            return fail(QStringLiteral("cannot write"));
+        }
+        done += n;
+    }
+    if (::fsync(fd) != 0) {
+        int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return fail(QStringLiteral("cannot flush"));
+    }
+    if (::close(fd) != 0)
+        return fail(QStringLiteral("cannot close"));
+    if (::rename(tmpName.constData(), QFile::encodeName(target).constData()) != 0)
+        return fail(QStringLiteral("cannot rename to %1").arg(target));
+    int dir = ::open(QFile::encodeName(QFileInfo(target).path()).constData(),
+                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+} // namespace
+
+TRegistry::TRegistry() : store_(std::make_unique<RegistryStore>(LoadOrSetAside())) {}
+
+TRegistry::~TRegistry() {
+    if (pending_.empty())
+        return;
+    try {
+        Flush();
+    } catch (const std::exception& e) {
+        qWarning("Settings not saved to %s: %s", qPrintable(FilePath()), e.what());
+    }
+}
+
+QString TRegistry::FilePath() {
+    return ConfigHome() + QStringLiteral("/VarnholmSystems/Zorvdesk.reg");
+}
+
+QString TRegistry::Resolve(const QString& path) const {
+    if (path.startsWith(u'\\') || !hasCurrentKey_)
+        return RegistryStore::NormalizePath(path);
+    return RegistryStore::NormalizePath(currentKey_ + u'\\' + path);
+}
+
+void TRegistry::CheckWritable(const QString& path) {
+    const QString folder = SettingsFolder();
+    auto refuse = [&](const QString& why) {
+        qWarning("Settings folder %s: %s", qPrintable(folder), qPrintable(why));
+        throw ERegistryException(QStringLiteral("Failed to create key %1").arg(path).toStdString());
+    };
+    if (!ValidKeyPath(Resolve(path)))
+        refuse(QStringLiteral("the key name %1 is not allowed").arg(path));
+    if (!QDir().mkpath(folder))
+        refuse(QStringLiteral("cannot be created"));
+    // Creating the lock file proves the folder takes new files, also for root
+    // on a read-only file system, where access() alone would not tell.
+    const QByteArray lockName = QFile::encodeName(FilePath() + QStringLiteral(".lock"));
+    int fd = ::open(lockName.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        refuse(OsError(errno));
+    ::close(fd);
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        refuse(OsError(errno));
+}
+
+void TRegistry::CreateKey(const QString& path) {
+    CheckWritable(path);
+    const QString key = Resolve(path);
+    if (store_->KeyExists(key))
+        return;
+    store_->CreateKey(key);
+    pending_.push_back(Change{key, {}, false, 0, {}});
+}
+
+bool TRegistry::OpenKey(const QString& path, bool canCreate) {
+    const QString key = Resolve(path);
+    if (!store_->KeyExists(key)) {
+        if (!canCreate)
+            return false;
+        try {
+            CreateKey(path);
+        } catch (const ERegistryException&) {
+            return false;
+        }
+    }
+    currentKey_ = key;
+    hasCurrentKey_ = true;
+    return true;
+}
+
+bool TRegistry::KeyExists(const QString& path) {
+    return store_->KeyExists(Resolve(path));
+}
+
+void TRegistry::CloseKey() {
+    currentKey_.clear();
+    hasCurrentKey_ = false;
+}
+
+QString TRegistry::ReadString(const QString& name) {
+    const RegistryValue* value = store_->FindValue(currentKey_, name);
+    if (!value)
+        return {};
+    if (value->type != RegType::Sz && value->type != RegType::ExpandSz)
+        throw ERegistryException(
+            QStringLiteral("Invalid data type for '%1'").arg(name).toStdString());
+    return RegistryStore::StringFromData(value->data);
+}
+
+int TRegistry::ReadInteger(const QString& name) {
+    const RegistryValue* value = store_->FindValue(currentKey_, name);
+    if (!value || value->data.size() > 4)
+        throw ERegistryException(
+            QStringLiteral("Failed to get data for '%1'").arg(name).toStdString());
+    if (value->type != RegType::Dword)
+        throw ERegistryException(
+            QStringLiteral("Invalid data type for '%1'").arg(name).toStdString());
+    QByteArray bytes = value->data;
+    bytes.resize(4, '\0');
+    return int(qFromLittleEndian<quint32>(bytes.constData()));
+}
+
+bool TRegistry::ReadBool(const QString& name) {
+    return ReadInteger(name) != 0;
+}
+
+void TRegistry::SetValue(const QString& name, quint32 type, const QByteArray& data) {
+    if (name.size() > kMaxValueName || HasControlCharacter(name))
+        throw ERegistryException(
+            QStringLiteral("Failed to set data for '%1'").arg(name).toStdString());
+    store_->SetValue(currentKey_, name, type, data);
+    pending_.push_back(Change{currentKey_, name, true, type, data});
+}
+
+void TRegistry::WriteString(const QString& name, const QString& value) {
+    SetValue(name, RegType::Sz, RegistryStore::StringData(value));
+}
+
+void TRegistry::WriteInteger(const QString& name, int value) {
+    SetValue(name, RegType::Dword, RegistryStore::DwordData(quint32(value)));
+}
+
+void TRegistry::WriteBool(const QString& name, bool value) {
+    WriteInteger(name, value ? 1 : 0);
+}
+
+void TRegistry::Flush() {
+    if (pending_.empty())
+        return;
+    const Change& first = pending_.front();
+    auto refuse = [&](const QString& why) {
+        qWarning("Settings not saved to %s: %s", qPrintable(FilePath()), qPrintable(why));
+        const QString message = first.isValue
+                                    ? QStringLiteral("Failed to set data for '%1'").arg(first.name)
+                                    : QStringLiteral("Failed to create key %1").arg(first.key);
+        throw ERegistryException(message.toStdString());
+    };
+
+    if (!QDir().mkpath(SettingsFolder()))
+        refuse(QStringLiteral("the folder %1 cannot be created").arg(SettingsFolder()));
+    SettingsLock lock;
+    if (!lock.Locked())
+        refuse(QStringLiteral("cannot lock: %1").arg(lock.Error()));
+
+    // Another console may have saved since this object read the file: start
+    // from what is on disk now and lay this object's changes over it.
+    QString problem;
+    RegistryStore merged = ReadSettingsFile(problem);
+    if (!problem.isEmpty()) {
+        SetDamagedFileAside(problem);
+        merged = *store_;
+    }
+    for (const Change& change : pending_) {
+        if (change.isValue)
+            merged.SetValue(change.key, change.name, change.type, change.data);
+        else
+            merged.CreateKey(change.key);
+    }
+
+    // Replace the file a symbolic link points to, not the link.
+    QFileInfo info(FilePath());
+    const QString target = info.isSymLink() ? info.symLinkTarget() : info.filePath();
+    QString error;
+    if (!ReplaceFile(target, merged.Serialize(), error))
+        refuse(error);
+    *store_ = std::move(merged);
+    pending_.clear();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The registry file of the test process (below the private XDG_CONFIG_HOME that
+// the test main sets), read and written through the store.
+#include <QByteArray>
+#include <QString>
+
+#include "settings/RegistryStore.h"
+
+namespace RegistryFiles {
+
+// "Software\VarnholmSystems\Zorvdesk" and its subkeys.
+QString MainKey();
+QString SubKey(const char* name);
+
+QString Path();
+bool Exists();
+QByteArray ReadBytes();
+RegistryStore Read(); // fails the test (and returns empty) when it does not parse
+void WriteBytes(const QByteArray& bytes);
+void Write(const RegistryStore& store);
+void Remove(); // the file, its lock and anything set aside
+
+// Files beside the registry file whose names start with "Zorvdesk.reg.bad-".
+QStringList SetAside();
+
+// The 32 values of a complete save, as a console would have written them.
+RegistryStore Complete();
+
+void SetDword(RegistryStore& store, const char* key, const char* name, int value);
+void SetText(RegistryStore& store, const char* key, const char* name, const QString& text);
+
+} // namespace RegistryFiles

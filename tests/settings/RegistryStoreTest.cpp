@@ -1,0 +1,290 @@
+#include <QStringEncoder>
+#include <gtest/gtest.h>
+
+#include "settings/RegistryStore.h"
+
+namespace {
+
+const QString kKey = QStringLiteral("Software\\VarnholmSystems\\Zorvdesk\\FormInfo");
+
+QByteArray Hex(const char* spaced) {
+    return QByteArray::fromHex(QByteArray(spaced));
+}
+
+// The file text with CRLF line ends, as regedit and our writer end lines.
+QByteArray Crlf(const char* text) {
+    return QByteArray(text).replace("\n", "\r\n");
+}
+
+QByteArray Utf16WithMark(const QByteArray& utf8) {
+    QStringEncoder encoder(QStringConverter::Utf16LE);
+    return QByteArray("\xFF\xFE") + QByteArray(encoder.encode(QString::fromUtf8(utf8)));
+}
+
+std::string Str(const QString& s) {
+    return s.toStdString();
+}
+
+} // namespace
+
+TEST(RegistryStoreData, StringDataIsUtf16WithTerminatingNul) {
+    EXPECT_EQ(RegistryStore::StringData(QString()), Hex("0000"));
+    EXPECT_EQ(RegistryStore::StringData(QStringLiteral("a")), Hex("61000000"));
+    EXPECT_EQ(RegistryStore::StringData(QStringLiteral("ab")).size(), 6);
+    EXPECT_EQ(RegistryStore::StringData(QStringLiteral("\u00e9")), Hex("e9000000"));
+    EXPECT_EQ(RegistryStore::DwordData(0xFFFFFFFFu), Hex("ffffffff"));
+    EXPECT_EQ(RegistryStore::DwordData(200), Hex("c8000000"));
+    EXPECT_EQ(Str(RegistryStore::StringFromData(Hex("610062000000630000"))), "ab");
+    EXPECT_EQ(Str(RegistryStore::StringFromData(Hex("6100620063"))), "ab"); // no NUL, odd tail
+}
+
+TEST(RegistryStoreWrite, WritesTheExportFormatInUtf8WithCrlf) {
+    RegistryStore store;
+    store.CreateKey(QStringLiteral("Software\\VarnholmSystems\\Zorvdesk"));
+    store.SetValue(kKey, QStringLiteral("Top"), RegType::Dword, RegistryStore::DwordData(200));
+    store.SetValue(kKey, QStringLiteral("Left"), RegType::Dword, RegistryStore::DwordData(-1));
+    store.SetValue(kKey, QStringLiteral("My \"Call\""), RegType::Sz,
+                   RegistryStore::StringData(QStringLiteral("K1ABC\\x \u00d8")));
+    store.SetValue(kKey, QString(), RegType::Sz, RegistryStore::StringData(QStringLiteral("d")));
+    store.SetValue(kKey, QStringLiteral("Two"), RegType::Sz,
+                   RegistryStore::StringData(QStringLiteral("a\r\nb")));
+    store.SetValue(kKey, QStringLiteral("Bin"), RegType::Binary, Hex("01ff"));
+    store.SetValue(kKey, QStringLiteral("Empty"), RegType::Binary, QByteArray());
+
+    EXPECT_EQ(store.Serialize().toStdString(),
+              Crlf("Windows Registry Editor Version 5.00\n"
+                   "\n"
+                   "[HKEY_CURRENT_USER\\Software]\n"
+                   "\n"
+                   "[HKEY_CURRENT_USER\\Software\\VarnholmSystems]\n"
+                   "\n"
+                   "[HKEY_CURRENT_USER\\Software\\VarnholmSystems\\Zorvdesk]\n"
+                   "\n"
+                   "[HKEY_CURRENT_USER\\Software\\VarnholmSystems\\Zorvdesk\\FormInfo]\n"
+                   "\"Top\"=dword:000000c8\n"
+                   "\"Left\"=dword:ffffffff\n"
+                   "\"My \\\"Call\\\"\"=\"K1ABC\\\\x \xc3\x98\"\n"
+                   "@=\"d\"\n"
+                   "\"Two\"=hex(1):61,00,0d,00,0a,00,62,00,00,00\n"
+                   "\"Bin\"=hex:01,ff\n"
+                   "\"Empty\"=hex:\n"
+                   "\n")
+                  .toStdString());
+}
+
+TEST(RegistryStoreWrite, ContinuesLongHexDataTheWayRegeditDoes) {
+    RegistryStore store;
+    QString path(60, u'x');
+    path += QStringLiteral("\\bin");
+    store.SetValue(kKey, QStringLiteral("Path"), RegType::ExpandSz,
+                   RegistryStore::StringData(path)); // 130 bytes
+    const QByteArray file = store.Serialize();
+    const QList<QByteArray> lines = file.split('\n');
+    // "Path"=hex(2): then 21 bytes; 25 bytes on each continuation line.
+    qsizetype valueLine = 0;
+    while (valueLine < lines.size() && !lines.at(valueLine).startsWith("\"Path\""))
+        ++valueLine;
+    ASSERT_LT(valueLine + 1, lines.size());
+    QByteArray first = lines.at(valueLine);
+    EXPECT_TRUE(first.startsWith("\"Path\"=hex(2):78,00,")) << first.toStdString();
+    EXPECT_TRUE(first.endsWith(",\\\r")) << first.toStdString();
+    EXPECT_EQ(first.count(','), 21);
+    QByteArray second = lines.at(valueLine + 1);
+    EXPECT_TRUE(second.startsWith("  00,78,")) << second.toStdString();
+    EXPECT_EQ(second.count(','), 25);
+    for (qsizetype i = valueLine; i < lines.size(); ++i)
+        EXPECT_LE(lines.at(i).size(), 80) << i;
+
+    RegistryStore back = RegistryStore::Parse(file);
+    const RegistryValue* v = back.FindValue(kKey, QStringLiteral("Path"));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->type, RegType::ExpandSz);
+    EXPECT_EQ(Str(RegistryStore::StringFromData(v->data)), Str(path));
+}
+
+// Every type and awkward content must come back byte for byte.
+TEST(RegistryStoreRoundTrip, KeepsTypeAndDataOfEveryValue) {
+    const std::vector<RegistryValue> values = {
+        {QStringLiteral("Dword"), RegType::Dword, RegistryStore::DwordData(0x80000001u)},
+        {QStringLiteral("Short dword"), RegType::Dword, Hex("0102")},
+        {QStringLiteral("Text"), RegType::Sz, RegistryStore::StringData(QStringLiteral("K1ABC"))},
+        {QStringLiteral("Empty text"), RegType::Sz, RegistryStore::StringData(QString())},
+        {QStringLiteral("Quotes \"and\" \\back\\"), RegType::Sz,
+         RegistryStore::StringData(QStringLiteral("say \"hi\" to C:\\radio\\"))},
+        {QStringLiteral("Unicode"), RegType::Sz,
+         RegistryStore::StringData(QStringLiteral("M\u00fcnchen \u65e5\u672c \U0001F4E1"))},
+        {QStringLiteral("Line break"), RegType::Sz,
+         RegistryStore::StringData(QStringLiteral("one\ntwo"))},
+        {QStringLiteral("Tab"), RegType::Sz, RegistryStore::StringData(QStringLiteral("a\tb"))},
+        {QStringLiteral("No NUL"), RegType::Sz, Hex("6100")},
+        {QStringLiteral("Odd size"), RegType::Sz, Hex("610000")},
+        {QStringLiteral("Zero bytes"), RegType::Sz, QByteArray()},
+        {QStringLiteral("Broken surrogate"), RegType::Sz, Hex("3dd800000000")},
+        {QStringLiteral("Expand"), RegType::ExpandSz,
+         RegistryStore::StringData(QStringLiteral("%HOME%\\log"))},
+        {QStringLiteral("Binary"), RegType::Binary, Hex("00ff102030")},
+        {QStringLiteral("Long binary"), RegType::Binary, QByteArray(300, '\x5a')},
+        {QStringLiteral("Multi"), RegType::MultiSz, Hex("6100000062000000000000")},
+        {QStringLiteral("Qword"), RegType::Qword, Hex("0102030405060708")},
+        {QStringLiteral("None"), RegType::None, QByteArray()},
+        {QStringLiteral("Odd type"), 0x1234u, Hex("ab")},
+        {QString(), RegType::Sz, RegistryStore::StringData(QStringLiteral("default"))},
+    };
+    RegistryStore store;
+    for (const auto& v : values)
+        store.SetValue(kKey, v.name, v.type, v.data);
+    store.CreateKey(QStringLiteral("Software\\Empty key"));
+
+    const QByteArray file = store.Serialize();
+    RegistryStore back = RegistryStore::Parse(file);
+    for (const auto& v : values) {
+        const RegistryValue* got = back.FindValue(kKey, v.name);
+        ASSERT_NE(got, nullptr) << Str(v.name);
+        EXPECT_EQ(got->type, v.type) << Str(v.name);
+        EXPECT_EQ(got->data.toHex().toStdString(), v.data.toHex().toStdString()) << Str(v.name);
+    }
+    EXPECT_EQ(back.Values(kKey).size(), values.size());
+    EXPECT_TRUE(back.KeyExists(QStringLiteral("Software\\Empty key")));
+    EXPECT_EQ(back.Serialize(), file);
+    // Nothing but printable text and CRLF line ends.
+    EXPECT_EQ(file.count('\n'), file.count("\r\n"));
+    EXPECT_FALSE(QByteArray(file).replace("\r\n", "").contains('\r'));
+}
+
+TEST(RegistryStoreRead, ReadsARegeditExportInUtf16) {
+    const QByteArray text = Crlf(
+        "Windows Registry Editor Version 5.00\n"
+        "\n"
+        "[HKEY_CURRENT_USER\\Software\\VarnholmSystems\\Zorvdesk]\n"
+        "\n"
+        "[HKEY_CURRENT_USER\\Software\\VarnholmSystems\\Zorvdesk\\FormInfo]\n"
+        "\"Top\"=dword:000000c8\n"
+        "\"StyleIndex\"=dword:ffffffff\n"
+        "\n"
+        "[HKEY_CURRENT_USER\\Software\\VarnholmSystems\\Zorvdesk\\User_Info]\n"
+        "\"MyCall\"=\"K1ABC\"\n"
+        "\"Rig\"=\"FT-991 \\\"A\\\"\"\n"
+        "\"Antenna\"=hex(2):25,00,55,00,53,00,45,00,52,00,50,00,52,00,4f,00,46,00,49,00,4c,\\\n"
+        "  00,45,00,25,00,00,00\n"
+        "@=\"\"\n"
+        "\n");
+    for (const QByteArray& bytes :
+         {Utf16WithMark(text), text, QByteArray(text).replace("\r\n", "\n"),
+          QByteArray("\xEF\xBB\xBF") + text}) {
+        RegistryStore store = RegistryStore::Parse(bytes);
+        const RegistryValue* top = store.FindValue(kKey, QStringLiteral("top")); // any case
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(top->type, RegType::Dword);
+        EXPECT_EQ(top->data, RegistryStore::DwordData(200));
+        EXPECT_EQ(store.FindValue(kKey, QStringLiteral("StyleIndex"))->data, Hex("ffffffff"));
+        const QString info = QStringLiteral("software\\varnholmsystems\\zorvdesk\\user_info");
+        EXPECT_EQ(
+            Str(RegistryStore::StringFromData(store.FindValue(info, QStringLiteral("Rig"))->data)),
+            "FT-991 \"A\"");
+        const RegistryValue* antenna = store.FindValue(info, QStringLiteral("Antenna"));
+        ASSERT_NE(antenna, nullptr);
+        EXPECT_EQ(antenna->type, RegType::ExpandSz);
+        EXPECT_EQ(Str(RegistryStore::StringFromData(antenna->data)), "%USERPROFILE%");
+        EXPECT_EQ(store.FindValue(info, QString())->data, Hex("0000"));
+        EXPECT_EQ(
+            store.KeyPaths(),
+            QStringList({QStringLiteral("Software"), QStringLiteral("Software\\VarnholmSystems"),
+                         QStringLiteral("Software\\VarnholmSystems\\Zorvdesk"), kKey,
+                         QStringLiteral("Software\\VarnholmSystems\\Zorvdesk\\User_Info")}));
+    }
+}
+
+TEST(RegistryStoreRead, AppliesDeletionsCommentsAndRepeats) {
+    RegistryStore store = RegistryStore::Parse(Crlf("Windows Registry Editor Version 5.00\n"
+                                                    "; a note of the operator\n"
+                                                    "[HKEY_CURRENT_USER\\A\\B]\n"
+                                                    "\"x\"=dword:1\n"
+                                                    "\"y\" = \"kept\"  \n"
+                                                    "\"z\"=\"gone\"\n"
+                                                    "[HKEY_CURRENT_USER\\A\\C]\n"
+                                                    "[-HKEY_CURRENT_USER\\A\\C]\n"
+                                                    "[hkey_current_user\\a\\b]\n"
+                                                    "\"X\"=dword:2\n"
+                                                    "\"z\"=-\n"));
+    EXPECT_FALSE(store.KeyExists(QStringLiteral("A\\C")));
+    EXPECT_TRUE(store.KeyExists(QStringLiteral("A")));
+    ASSERT_EQ(store.Values(QStringLiteral("A\\B")).size(), 2u);
+    EXPECT_EQ(store.FindValue(QStringLiteral("A\\B"), QStringLiteral("x"))->data,
+              RegistryStore::DwordData(2));
+    EXPECT_EQ(Str(store.Values(QStringLiteral("A\\B")).at(0).name), "x"); // replaced in place
+}
+
+TEST(RegistryStoreEdit, KeysAndValuesFollowTheRegistryRules) {
+    RegistryStore store;
+    store.SetValue(QStringLiteral("\\A\\\\B\\"), QStringLiteral("v"), RegType::Dword,
+                   RegistryStore::DwordData(1));
+    EXPECT_EQ(store.KeyPaths(), QStringList({QStringLiteral("A"), QStringLiteral("A\\B")}));
+    EXPECT_TRUE(store.KeyExists(QString()));
+    store.CreateKey(QStringLiteral("A\\B\\C"));
+    store.CreateKey(QStringLiteral("AB"));
+    EXPECT_TRUE(store.DeleteKey(QStringLiteral("a\\b")));
+    EXPECT_EQ(store.KeyPaths(), QStringList({QStringLiteral("A"), QStringLiteral("AB")}));
+    EXPECT_FALSE(store.DeleteKey(QStringLiteral("A\\B")));
+    EXPECT_EQ(store.FindValue(QStringLiteral("A\\B"), QStringLiteral("v")), nullptr);
+    EXPECT_FALSE(store.DeleteValue(QStringLiteral("A"), QStringLiteral("v")));
+}
+
+struct BadFile {
+    const char* name;
+    QByteArray bytes;
+    int line;
+    const char* reason; // part of the reason
+};
+
+void PrintTo(const BadFile& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RegistryStoreBadInput : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(RegistryStoreBadInput, NamesTheLineAndTheFault) {
+    const BadFile& c = GetParam();
+    try {
+        RegistryStore::Parse(c.bytes);
+        FAIL() << "parsed";
+    } catch (const RegistryParseError& e) {
+        EXPECT_EQ(e.Line(), c.line) << Str(e.Reason());
+        EXPECT_NE(e.Reason().indexOf(QLatin1String(c.reason)), -1) << Str(e.Reason());
+        EXPECT_EQ(std::string(e.what()).rfind("line " + std::to_string(c.line) + ": ", 0), 0u);
+    }
+}
+
+const QByteArray kHead = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RegistryStoreBadInput,
+    ::testing::Values(
+        BadFile{"Empty", QByteArray(), 1, "empty"},
+        BadFile{"OldHeader", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n", 1, "begins with"},
+        BadFile{"Binary", QByteArray("\x00\x01\x02", 3), 1, "begins with"},
+        BadFile{"ValueBeforeKey", "Windows Registry Editor Version 5.00\r\n\"x\"=dword:1\r\n", 2,
+                "before the first [key]"},
+        BadFile{"KeyNotClosed", kHead + "[HKEY_CURRENT_USER\\B\r\n", 4, "ends with \"]\""},
+        BadFile{"OtherRoot", kHead + "[HKEY_LOCAL_MACHINE\\Software]\r\n", 4, "not below"},
+        BadFile{"NoQuotes", kHead + "Top=dword:1\r\n", 4, "expected a [key] line"},
+        BadFile{"NoEquals", kHead + "\"Top\" dword:1\r\n", 4, "\"=\""},
+        BadFile{"Unterminated", kHead + "\"Top\"=\"abc\r\n", 4, "no closing quote"},
+        BadFile{"UnterminatedName", kHead + "\"Top=1\r\n", 4, "no closing quote"},
+        BadFile{"BadEscape", kHead + "\"Path\"=\"C:\\radio\"\r\n", 4, "unknown escape \\r"},
+        BadFile{"TextAfterQuote", kHead + "\"a\"=\"b\" c\r\n", 4, "after the closing quote"},
+        BadFile{"LongDword", kHead + "\"a\"=dword:123456789\r\n", 4, "1 to 8 hex digits"},
+        BadFile{"EmptyDword", kHead + "\"a\"=dword:\r\n", 4, "1 to 8 hex digits"},
+        BadFile{"DwordNotHex", kHead + "\"a\"=dword:0000000g\r\n", 4, "1 to 8 hex digits"},
+        BadFile{"BadHexByte", kHead + "\"a\"=hex:01,2g\r\n", 4, "\"2g\" is not a hex byte"},
+        BadFile{"HexByteTooLong", kHead + "\"a\"=hex:123\r\n", 4, "not a hex byte"},
+        BadFile{"DoubleComma", kHead + "\"a\"=hex:01,,02\r\n", 4, "empty byte"},
+        BadFile{"BadHexType", kHead + "\"a\"=hex(z):01\r\n", 4, "hex(N):"},
+        BadFile{"BadOnContinuation", kHead + "\"a\"=hex:01,02,\\\r\n  03,xy\r\n", 5, "\"xy\""},
+        BadFile{"ContinuationAtEnd", kHead + "\"a\"=hex:01,\\", 4, "past the end"},
+        BadFile{"UnknownType", kHead + "\"a\"=qword:1\r\n", 4, "unknown value"},
+        BadFile{"BadUtf8", kHead + "\"a\"=\"\xc3\x28\"\r\n", 4, "UTF-8"},
+        BadFile{"ValueInDeletedKey", kHead + "[-HKEY_CURRENT_USER\\A]\r\n\"a\"=dword:1\r\n", 5,
+                "[-key]"},
+        BadFile{"OddUtf16", Utf16WithMark(kHead + "\"a\"=dword:1").append('x'), 4,
+                "middle of a character"}),
+    [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
