@@ -1,5 +1,7 @@
 // The radio receive path on a real window offscreen: bytes read, cut into
 // replies, dispatched, displays set. Reported as replies per second.
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <string>
 
