@@ -116,12 +116,8 @@ void TAdvSmoothGauge::paintEvent(QPaintEvent*) {
         return;
 
     // Metal rim and the black dial inside it.
-    QLinearGradient rim(c.x(), c.y() - R, c.x(), c.y() + R);
-    rim.setColorAt(0, Bezel.lighter(140));
-    rim.setColorAt(0.5, Bezel);
-    rim.setColorAt(1, BezelDark);
     p.setPen(QPen(QColor(0, 0, 0), 1));
-    p.setBrush(rim);
+    p.setBrush(Metal(QPointF(c.x(), c.y() - R), QPointF(c.x(), c.y() + R)));
     p.drawEllipse(c, R, R);
     const double dialR = R * 0.92;
     QRadialGradient dial(c, dialR);

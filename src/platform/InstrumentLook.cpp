@@ -13,15 +13,19 @@ QFont InstrumentFont(double pixelSize, bool bold) {
     return font;
 }
 
+QLinearGradient Metal(QPointF top, QPointF bottom) {
+    QLinearGradient metal(top, bottom);
+    metal.setColorAt(0, Bezel.lighter(130));
+    metal.setColorAt(0.5, Bezel);
+    metal.setColorAt(1, BezelDark);
+    return metal;
+}
+
 QRectF DrawBezel(QPainter& p, const QRectF& outer, double radius) {
     p.save();
     const QRectF rim = outer.adjusted(0.5, 0.5, -0.5, -0.5);
-    QLinearGradient metal(rim.topLeft(), rim.bottomLeft());
-    metal.setColorAt(0, Bezel.lighter(125));
-    metal.setColorAt(0.5, Bezel);
-    metal.setColorAt(1, BezelDark);
     p.setPen(QPen(QColor(0, 0, 0), 1));
-    p.setBrush(metal);
+    p.setBrush(Metal(rim.topLeft(), rim.bottomLeft()));
     p.drawRoundedRect(rim, radius, radius);
     const double inset = std::clamp(std::min(outer.width(), outer.height()) * 0.035, 2.0, 4.0);
     const QRectF face = rim.adjusted(inset, inset, -inset, -inset);

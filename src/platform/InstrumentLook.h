@@ -4,6 +4,7 @@
 // like the radio's own display.
 #include <QColor>
 #include <QFont>
+#include <QLinearGradient>
 #include <QRectF>
 
 class QPainter;
@@ -25,6 +26,8 @@ inline const QColor Needle{255, 122, 26};
 
 // The lettering of scales and captions: the same face in every visual style.
 QFont InstrumentFont(double pixelSize, bool bold = false);
+// Brushed metal from `top` (lit) to `bottom` (in shadow), for rims and bezels.
+QLinearGradient Metal(QPointF top, QPointF bottom);
 // A framed instrument window: metal rim, dark glass face. Returns the face.
 QRectF DrawBezel(QPainter& p, const QRectF& outer, double radius);
 // A faint reflection over the upper part of a face.

@@ -246,7 +246,7 @@ TEST(AdvSmoothToggleButtonTest, ClickRaisesOnClickAndDoesNotStayDown) {
 class InstrumentPanel : public QWidget {
 public:
     InstrumentPanel() {
-        setFixedSize(780, 390);
+        setFixedSize(700, 500);
         setAutoFillBackground(true);
         QPalette pal = palette();
         pal.setColor(QPalette::Window, QColor(32, 32, 32));
@@ -261,7 +261,7 @@ public:
         powerOff->SetCaption("Radio Power");
 
         auto* vfo = new TAdvPanel(this);
-        vfo->setGeometry(150, 8, 421, 77);
+        vfo->setGeometry(145, 8, 340, 77);
         auto* vfoA = new QLabel("14.074.000", vfo);
         QFont big("DejaVu Sans");
         big.setPixelSize(40);
@@ -272,19 +272,19 @@ public:
         small.setPixelSize(20);
         small.setItalic(true);
         vfoB->setFont(small);
-        vfoB->setGeometry(270, 40, 145, 25);
+        vfoB->setGeometry(230, 48, 105, 25);
 
         auto* led = new TShape(this);
-        led->setGeometry(600, 20, 15, 15);
+        led->setGeometry(480, 380, 15, 15);
         led->SetBrushColor(QColor(0, 255, 0));
         auto* ledRed = new TShape(this);
-        ledRed->setGeometry(625, 20, 15, 15);
+        ledRed->setGeometry(505, 380, 15, 15);
         ledRed->SetBrushColor(QColor(255, 0, 0));
         auto* ledWhite = new TShape(this);
-        ledWhite->setGeometry(650, 20, 15, 15);
+        ledWhite->setGeometry(530, 380, 15, 15);
 
         auto* bar = new TVrLevelBar(this);
-        bar->setGeometry(8, 110, 420, 18);
+        bar->setGeometry(8, 110, 450, 18);
         bar->SetMaxValue(255);
         bar->SetPosition(200);
         bar->SetPosition(147);
@@ -305,26 +305,26 @@ public:
                             {"Drain Current", 0, 25, 30}};
         for (int i = 0; i < 4; ++i) {
             auto* m = new TVrMeter(this);
-            m->setGeometry(8 + i * 170, 140, 160, 110);
+            m->setGeometry(8 + i * 170, 205, 160, 110);
             m->SetMinValue(rows[i].min);
             m->SetMaxValue(rows[i].max);
             m->SetPosition(rows[i].pos);
             m->SetCaption(rows[i].caption);
             auto* d = new TVrDigitGroup(this);
-            d->setGeometry(8 + i * 170 + 40, 256, 80, 32);
+            d->setGeometry(8 + i * 170 + 40, 321, 80, 32);
             d->SetDigits(3);
             d->SetDecimals(0);
             d->SetValue(rows[i].pos);
         }
         auto* vddDigits = new TVrDigitGroup(this);
-        vddDigits->setGeometry(8, 300, 110, 36);
+        vddDigits->setGeometry(8, 370, 110, 36);
         vddDigits->SetDigits(3);
         vddDigits->SetDecimals(1);
         vddDigits->SetLeadingZero(false);
         vddDigits->SetValue(13.8);
 
         auto* swr = new TAdvSmoothGauge(this);
-        swr->setGeometry(440, 260, 125, 125);
+        swr->setGeometry(330, 365, 125, 125);
         swr->SetMinimumValue(1);
         swr->SetMaximumValue(4.5);
         swr->SetDialText("SWR");
@@ -332,7 +332,7 @@ public:
         swr->SetDivisions(7);
         swr->SetValue(1.5);
         auto* vdd = new TAdvSmoothGauge(this);
-        vdd->setGeometry(580, 140, 190, 190);
+        vdd->setGeometry(500, 8, 190, 190);
         vdd->SetMinimumValue(10);
         vdd->SetMaximumValue(18);
         vdd->SetDialText("VDD");
@@ -346,7 +346,7 @@ public:
 
         for (int i = 0; i < 2; ++i) {
             auto* user = new TAdvSmoothToggleButton(this);
-            user->setGeometry(150 + i * 131, 345, 125, 30);
+            user->setGeometry(8 + i * 131, 430, 125, 30);
             user->SetCaption(i == 0 ? "QRP" : "Med Pwr");
         }
     }
