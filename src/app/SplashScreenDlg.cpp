@@ -31,11 +31,11 @@ QPixmap DrawZorvEmblem(QSize size) {
     p.setRenderHint(QPainter::Antialiasing);
     const double w = size.width();
     const double h = size.height();
-    const QPointF tip(w / 2, h * 0.12);
+    const QPointF tip(w / 2, h * 0.30);
 
     // Waves leaving the mast's tip, fading outwards.
     for (int ring = 1; ring <= 3; ++ring) {
-        const double r = h * 0.13 * ring;
+        const double r = h * 0.11 * ring;
         QColor wave(0, 200, 0);
         wave.setAlpha(255 - ring * 55);
         p.setPen(QPen(wave, 2.2, Qt::SolidLine, Qt::RoundCap));

@@ -18,7 +18,3 @@ TSplashScreenDlg* CreateAboutBox();
 // Centres a window, frame included, on the work area of the monitor nearest
 // to its present place.
 void CentreOnScreen(QWidget* window);
-
-// With ZORVDESK_REPORT_STARTUP=1 in the environment, prints to stderr how long
-// after the process started the window was first exposed, once.
-void ReportFirstExposure(QWidget* window);

@@ -431,6 +431,7 @@ void TForm1::BuildLayout() {
     LabeledEdit1 = MakeEdit(Terminal, "LabeledEdit1", QStringLiteral("USER CAT COMMAND ENTRY:"),
                             {231, 52, 420, 25}, TLabeledEdit::lpAbove);
     Button1 = MakeButton(Terminal, "Button1", QStringLiteral("SEND CMD"), {660, 51, 100, 27});
+    Button1->setDefault(true); // Enter in the window presses it (see eventFilter)
 
     CommLog = Placed(new TMemo(Terminal), "CommLog", {231, 91, 626, 270});
     CommLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
