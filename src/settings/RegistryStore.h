@@ -14,8 +14,9 @@
 // Reading accepts what regedit exports (UTF-16LE with a byte-order mark and
 // CRLF line ends) as well as UTF-8 or plain ASCII, with CRLF or LF. Writing
 // always gives UTF-8 without a byte-order mark and with CRLF line ends, so an
-// operator can read and edit the file with any text editor, and regedit on
-// Windows still imports it.
+// operator can read and edit the file with any text editor. Texts with line
+// breaks or other control characters are written as hex(1) bytes, so every
+// value stays on its line and comes back byte for byte.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

@@ -62,6 +62,16 @@ std::array<std::pair<const char*, TLabeledEdit*>, 6> StationFields(const TForm1*
              {"MyState", form->MyStateEdit}}};
 }
 
+// A port is stored only while it is open; a closed one is stored as "no
+// port" (empty name, baud -1), so the next start leaves its controls as
+// designed.
+void WritePortChoice(TRegistry& reg, const TVaComm& port, const char* nameValue,
+                     const char* baudValue) {
+    const bool open = port.Active();
+    reg.WriteString(QLatin1String(nameValue), open ? port.DeviceName() : QString());
+    reg.WriteInteger(QLatin1String(baudValue), open ? int(port.Baudrate()) : -1);
+}
+
 } // namespace
 
 void TForm1::LoadRegistrySettings() {
@@ -173,24 +183,15 @@ void TForm1::SaveRegistrySettings() {
         reg.CloseKey();
     }
 
-    // A port is stored only while it is open; a closed one is stored as "no
-    // port", so the next start leaves its controls as designed.
     if (reg.OpenKey(SubKey("Radio_Serial"), true)) {
-        const bool open = CatSerComm->Active();
-        reg.WriteString(QStringLiteral("CatSerCommPort"),
-                        open ? CatSerComm->DeviceName() : QString());
-        reg.WriteInteger(QStringLiteral("CatSerCommBaudrate"),
-                         open ? int(CatSerComm->Baudrate()) : -1);
-        reg.WriteBool(QStringLiteral("CatSerCommRTS"), open && FlowCtrlCheckBox->isChecked());
+        WritePortChoice(reg, *CatSerComm, "CatSerCommPort", "CatSerCommBaudrate");
+        reg.WriteBool(QStringLiteral("CatSerCommRTS"),
+                      CatSerComm->Active() && FlowCtrlCheckBox->isChecked());
         reg.CloseKey();
     }
 
     if (reg.OpenKey(SubKey("GPS_Serial"), true)) {
-        const bool open = GpsSerComm->Active();
-        reg.WriteString(QStringLiteral("GpsSerCommPort"),
-                        open ? GpsSerComm->DeviceName() : QString());
-        reg.WriteInteger(QStringLiteral("GpsSerCommBaudrate"),
-                         open ? int(GpsSerComm->Baudrate()) : -1);
+        WritePortChoice(reg, *GpsSerComm, "GpsSerCommPort", "GpsSerCommBaudrate");
         // The interval edit always holds an integer of 600 or more by now.
         const QString interval = SyncIntervalEdit->Text();
         const auto seconds = StrToIntStrict(interval.toLocal8Bit().toStdString());
