@@ -6,6 +6,7 @@
 
 #include "gps/GpsFixture.h"
 #include "gps/NmeaAssembler.h"
+#include "platform/Shape.h"
 
 namespace {
 
