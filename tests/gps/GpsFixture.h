@@ -6,12 +6,18 @@
 #include <QComboBox>
 #include <QTest>
 #include <memory>
+#include <ostream>
 
 #include "app/TForm1.h"
 #include "platform/StatusBar.h"
 #include "platform/VaComm.h"
 #include "support/FormFixture.h"
 #include "support/Pty.h"
+
+// Failure messages show texts, not code units.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 class GpsFixture : public FormFixture {
 protected:

@@ -138,8 +138,11 @@ TEST_F(GpsLink, ReceivedTextIsCutIntoLinesOnlyAtCrLf) {
             "$PUBX,00,x\r\n"                   // proprietary
             "$GPZDA,1\n$GPZDA,2\r\n"           // LF alone is no line end
             "5.4,M,46.9,M,,*47\r\n");          // the tail of a sentence
-    EXPECT_EQ(LogTexts(), Texts({kGga, "$GPGSA,A,3,04,05,,09*2D", "$GPZDA,1\n$GPZDA,2",
-                                 GpsFixture::kSentinel}));
+    EXPECT_EQ(LogTexts(),
+              Texts({kGga, "$GPGSA,A,3,04,05,,09*2D", "$GPZDA,1", GpsFixture::kSentinel}));
+    // The LF inside the one line handed on breaks it in the memo.
+    const QStringList lines = LogLines();
+    EXPECT_EQ(lines.at(lines.size() - 2), "$GPZDA,2");
     EXPECT_TRUE(GpsRxBuffer.empty());
 }
 
