@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "gps/GpsFixture.h"
 #include "platform/LabeledEdit.h"
@@ -120,6 +121,10 @@ struct RadioClockCase {
     bool sets;
 };
 
+void PrintTo(const RadioClockCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RadioClock : public GpsTime, public ::testing::WithParamInterface<RadioClockCase> {};
 
 TEST_P(RadioClock, SetAtMinute15Second0ForModelsWithAClock) {
@@ -197,6 +202,10 @@ struct IntervalCase {
     const char* kept;
     int alerts;
 };
+
+void PrintTo(const IntervalCase& c, std::ostream* os) {
+    *os << "[" << c.typed << "]";
+}
 
 class SyncInterval : public GpsTime, public ::testing::WithParamInterface<IntervalCase> {};
 
