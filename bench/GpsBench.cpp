@@ -2,6 +2,7 @@
 // lines, dispatched, GGA time and RMC position handled, displays set; and the
 // grid-square rule alone. Reported as lines (or calls) per second.
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -15,6 +16,8 @@
 #include "gps/GridSquare.h"
 #include "gps/NmeaAssembler.h"
 #include "platform/ErrorBox.h"
+#include "platform/LabeledEdit.h"
+#include "platform/VaComm.h"
 #include "support/FakeClock.h"
 #include "support/Pty.h"
 
