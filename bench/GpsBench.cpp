@@ -120,17 +120,22 @@ void BM_GpsReceiveOverPty(benchmark::State& state) {
         return;
     }
     const int seconds = int(state.range(0));
-    std::string burst;
+    std::vector<std::string> chunks;
     for (int s = 0; s < seconds; ++s)
-        burst += ReceiverSecond(s);
-    const std::string lastTime = ReceiverSecond(seconds - 1).substr(7, 9);
+        chunks.push_back(ReceiverSecond(s));
+    const std::string lastTime = chunks.back().substr(7, 6);
     const QString shown = QStringLiteral("GPS: %1:%2:%3.000")
                               .arg(QString::fromStdString(lastTime.substr(0, 2)),
                                    QString::fromStdString(lastTime.substr(2, 2)),
                                    QString::fromStdString(lastTime.substr(4, 2)));
     for (auto _ : state) {
         w.form->GpsTimeLabel->setText(QString());
-        pty.Write(burst);
+        // The pseudo-terminal holds only a few kilobytes: the window reads
+        // while the far end writes, as with a receiver.
+        for (const std::string& chunk : chunks) {
+            pty.Write(chunk);
+            QCoreApplication::processEvents();
+        }
         while (w.form->GpsTimeLabel->text() != shown)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
