@@ -45,13 +45,13 @@ struct CatCommandStep;
 
 // ---- module-level state beside the main window ----------------------------
 // Radio (cat/)
-extern int RadioModelId;          // 0 until identified; -10000 for a bad ID reply
-extern bool IsTransmitting;       // from the last "TX" reply
-extern std::string CatRxBuffer;   // radio input not yet cut into replies
-extern int PollStep;              // FT-710 cycle step, 0..10
-extern int VfoPollCounter;        // FT-710 cycles since the last VFO query; 99 at start
+extern int RadioModelId;        // 0 until identified; -10000 for a bad ID reply
+extern bool IsTransmitting;     // from the last "TX" reply
+extern std::string CatRxBuffer; // radio input not yet cut into replies
+extern int PollStep;            // FT-710 cycle step, 0..10
+extern int VfoPollCounter;      // FT-710 cycles since the last VFO query; 99 at start
 // GPS (gps/)
-extern std::string GpsRxBuffer;   // GPS input not yet cut into lines
+extern std::string GpsRxBuffer; // GPS input not yet cut into lines
 extern int SyncTickCount;
 extern int SyncCount;
 struct TMapsCoordinateRec {
@@ -84,6 +84,10 @@ public:
     void LoadVclStyleNames();
     void cbxVclStylesChange();
     void FormStyleCheckBoxClick();
+    // What the window frame adds to the client area in outer sizes (the size
+    // limits, the saved Width and Height): the frame the design was drawn
+    // with, whatever the window manager draws.
+    QSize FrameExtra() const;
 
     TVrPowerButton* PwrButton;
     TAdvPanel* AdvPanel1;
@@ -302,6 +306,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override; // app/: default button
 
 private:
     void BuildLayout(); // app/TForm1.cpp: every control with its design values

@@ -1,16 +1,15 @@
 // The radio's serial link: opening the CAT port, sending commands, cutting the
 // radio's input into replies, and the fixed power-on and start-up sequences.
 #include <QCheckBox>
-#include <QCollator>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStringList>
-#include <algorithm>
 #include <exception>
 
 #include "app/TForm1.h"
 #include "cat/PollSchedule.h"
+#include "cat/PortNames.h"
 #include "cat/ReplyFramer.h"
 #include "platform/LabeledEdit.h"
 #include "platform/StatusBar.h"
@@ -93,12 +92,7 @@ void TForm1::SerialComPortComboChange() {
 void TForm1::SerialComPortComboDropDown() {
     QStringList names;
     TVaComm::GetComPortNames(names);
-    // Sorted as text, the way the operator reads a list: case-insensitive in
-    // the user's locale, so COM10 comes before COM2.
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-    std::sort(names.begin(), names.end(), collator);
+    SortPortNames(names);
     const QString text = SerialComPortCombo->currentText();
     // Refilling the list is not a change of the chosen port.
     const QSignalBlocker quiet(SerialComPortCombo);

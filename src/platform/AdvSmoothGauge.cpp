@@ -109,43 +109,98 @@ void TAdvSmoothGauge::paintEvent(QPaintEvent*) {
     using namespace InstrumentLook;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double side = std::min(width(), height()) - 2.0;
+    p.setRenderHint(QPainter::TextAntialiasing);
     const QPointF c(width() / 2.0, height() / 2.0);
-    const double r = side / 2.0;
-    p.setPen(QPen(Bezel, 2));
-    p.setBrush(Panel);
-    p.drawEllipse(c, r, r);
-    // 270 degrees of dial, from bottom left to bottom right.
-    const double span = max_ != min_ ? max_ - min_ : 1.0;
-    auto angleOf = [&](double v) {
-        const double f = std::clamp((v - min_) / span, 0.0, 1.0);
-        return (225.0 - 270.0 * f) * M_PI / 180.0;
+    const double R = std::min(width(), height()) / 2.0 - 1.0;
+    if (R < 8)
+        return;
+
+    // Metal rim and the black dial inside it.
+    p.setPen(QPen(QColor(0, 0, 0), 1));
+    p.setBrush(Metal(QPointF(c.x(), c.y() - R), QPointF(c.x(), c.y() + R)));
+    p.drawEllipse(c, R, R);
+    const double dialR = R * 0.92;
+    QRadialGradient dial(c, dialR);
+    dial.setColorAt(0, QColor(28, 32, 30));
+    dial.setColorAt(1, QColor(4, 5, 4));
+    p.setBrush(dial);
+    p.drawEllipse(c, dialR, dialR);
+
+    // 270 degrees of dial, from bottom left round to bottom right.
+    const double lo = std::min(min_, max_), hi = std::max(min_, max_);
+    const double span = hi > lo ? hi - lo : 1.0;
+    auto degreesOf = [&](double v) {
+        return 225.0 - 270.0 * std::clamp((v - lo) / span, 0.0, 1.0);
     };
-    auto at = [&](double a, double radius) {
+    auto at = [&](double degrees, double radius) {
+        const double a = degrees * M_PI / 180.0;
         return QPointF(c.x() + radius * std::cos(a), c.y() - radius * std::sin(a));
     };
-    const QRectF ring(c.x() - r * 0.86, c.y() - r * 0.86, r * 1.72, r * 1.72);
-    for (const TGaugeSection& s : sections_) {
-        const double a0 = angleOf(s.StartValue) * 180 / M_PI;
-        const double a1 = angleOf(s.EndValue) * 180 / M_PI;
-        p.setPen(QPen(s.Color, r * 0.08, Qt::SolidLine, Qt::FlatCap));
-        p.drawArc(ring, int(a0 * 16), int((a1 - a0) * 16));
+
+    const double bandR = R * 0.83, band = R * 0.075;
+    const QRectF bandBox(c.x() - bandR, c.y() - bandR, 2 * bandR, 2 * bandR);
+    for (const TGaugeSection& section : sections_) {
+        const double a0 = degreesOf(section.StartValue), a1 = degreesOf(section.EndValue);
+        p.setPen(QPen(section.Color, band, Qt::SolidLine, Qt::FlatCap));
+        p.drawArc(bandBox, qRound(a0 * 16), qRound((a1 - a0) * 16));
     }
-    p.setPen(QPen(Scale, 1.2));
-    for (int i = 0; i <= divisions_; ++i) {
-        const double a = angleOf(min_ + span * i / divisions_);
-        p.drawLine(at(a, r * 0.78), at(a, r * 0.92));
+
+    // Divisions with labels, and four minor ticks between two of them.
+    p.setFont(InstrumentFont(R * 0.12));
+    const int minorPerDivision = 5;
+    for (int i = 0; i <= divisions_ * minorPerDivision; ++i) {
+        const bool major = i % minorPerDivision == 0;
+        const double v = lo + span * i / (divisions_ * minorPerDivision);
+        const double a = degreesOf(v);
+        p.setPen(QPen(Scale, major ? std::max(1.2, R * 0.022) : std::max(0.7, R * 0.01),
+                      Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(at(a, R * 0.79), at(a, major ? R * 0.68 : R * 0.73));
+        if (major) {
+            const QPointF t = at(a, R * 0.55);
+            p.drawText(QRectF(t.x() - R * 0.25, t.y() - R * 0.08, R * 0.5, R * 0.16),
+                       Qt::AlignCenter, FormatFloat(QStringLiteral("0.##"), v));
+        }
     }
+
+    p.setFont(InstrumentFont(R * 0.15, true));
     p.setPen(Lime);
-    QFont f = p.font();
-    f.setPixelSize(std::max(6, int(r * 0.2)));
-    p.setFont(f);
-    p.drawText(QRectF(c.x() - r, c.y() - r * 0.5, 2 * r, r * 0.3), Qt::AlignCenter, dialText_);
-    p.drawText(QRectF(c.x() - r, c.y() + r * 0.35, 2 * r, r * 0.3), Qt::AlignCenter, ValueText());
-    const double a = angleOf(value_);
-    p.setPen(QPen(Needle, 2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(c, at(a, r * 0.8));
-    p.setBrush(Bezel);
+    p.drawText(QRectF(c.x() - R * 0.5, c.y() - R * 0.38, R, R * 0.2), Qt::AlignCenter, dialText_);
+
+    // The value read-out: a small recessed window at the foot of the dial.
+    const QRectF window(c.x() - R * 0.36, c.y() + R * 0.42, R * 0.72, R * 0.24);
+    p.setPen(QPen(QColor(70, 74, 72), 1));
+    p.setBrush(QColor(0, 0, 0));
+    p.drawRoundedRect(window, R * 0.04, R * 0.04);
+    QFont digits = InstrumentFont(R * 0.16, true);
+    digits.setFamily(QStringLiteral("DejaVu Sans Mono"));
+    p.setFont(digits);
+    p.setPen(Lime);
+    p.drawText(window, Qt::AlignCenter, ValueText());
+
+    // Needle: tapered, with a short tail behind the hub; it never leaves the dial.
+    const double a = degreesOf(value_) * M_PI / 180.0;
+    const QPointF dir(std::cos(a), -std::sin(a));
+    const QPointF n(-dir.y(), dir.x());
+    const double base = std::max(1.5, R * 0.035);
+    const QPolygonF needle({c - dir * (R * 0.16) + n * base * 0.6, c + dir * (R * 0.80),
+                            c - dir * (R * 0.16) - n * base * 0.6});
     p.setPen(Qt::NoPen);
-    p.drawEllipse(c, r * 0.06, r * 0.06);
+    p.setBrush(QColor(0, 0, 0, 100));
+    p.drawPolygon(needle.translated(R * 0.015, R * 0.02));
+    p.setBrush(Needle);
+    p.drawPolygon(needle);
+    QRadialGradient hub(c - QPointF(R * 0.02, R * 0.02), R * 0.09);
+    hub.setColorAt(0, QColor(120, 126, 122));
+    hub.setColorAt(1, QColor(30, 32, 31));
+    p.setBrush(hub);
+    p.setPen(QPen(QColor(0, 0, 0), 1));
+    p.drawEllipse(c, R * 0.08, R * 0.08);
+
+    // Glass reflection over the upper half.
+    QLinearGradient glare(c.x(), c.y() - dialR, c.x(), c.y());
+    glare.setColorAt(0, QColor(255, 255, 255, 30));
+    glare.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glare);
+    p.drawEllipse(QRectF(c.x() - dialR * 0.85, c.y() - dialR * 0.97, dialR * 1.7, dialR * 1.05));
 }

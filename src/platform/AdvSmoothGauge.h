@@ -49,6 +49,6 @@ private:
     bool unlimitedDisplay_ = false;
     QString dialText_;
     QString format_ = QStringLiteral("0");
-    int divisions_ = 10;
+    int divisions_ = 8;
     std::vector<TGaugeSection> sections_;
 };

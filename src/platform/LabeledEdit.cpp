@@ -45,7 +45,8 @@ void TLabeledEdit::SetNumbersOnly(bool on) {
 
 void TLabeledEdit::setVisible(bool visible) {
     QLineEdit::setVisible(visible);
-    if (label_)
+    // Without a parent the label would become a window of its own.
+    if (label_ && label_->parentWidget())
         label_->setVisible(visible);
 }
 

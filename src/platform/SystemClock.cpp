@@ -58,13 +58,16 @@ public:
     }
 
     bool SetSystemTime(const SYSTEMTIME& utc) override {
-        if (!IsValidSystemTime(utc))
+        const std::optional<std::int64_t> ms = SystemTimeToUnixMs(utc);
+        if (!ms)
             return false;
-        const long long days = DaysFromCivil(utc.wYear, utc.wMonth, utc.wDay);
         timespec when{};
-        when.tv_sec =
-            static_cast<time_t>(days * 86400 + utc.wHour * 3600 + utc.wMinute * 60 + utc.wSecond);
-        when.tv_nsec = static_cast<long>(utc.wMilliseconds) * 1000000;
+        when.tv_sec = static_cast<time_t>(*ms / 1000);
+        when.tv_nsec = static_cast<long>(*ms % 1000) * 1000000;
+        if (*ms < 0 && when.tv_nsec != 0) {
+            when.tv_sec -= 1;
+            when.tv_nsec += 1000000000;
+        }
         // Needs CAP_SYS_TIME; without it the OS refuses and the clock stays as it was.
         return clock_settime(CLOCK_REALTIME, &when) == 0;
     }
@@ -90,6 +93,16 @@ bool IsValidSystemTime(const SYSTEMTIME& t) {
     if (t.wDay < 1 || t.wDay > DaysInMonth(t.wYear, t.wMonth))
         return false;
     return t.wHour < 24 && t.wMinute < 60 && t.wSecond < 60 && t.wMilliseconds < 1000;
+}
+
+std::optional<std::int64_t> SystemTimeToUnixMs(const SYSTEMTIME& utc) {
+    // Checked field by field first: the C library would quietly turn 55536
+    // hours into a date years ahead.
+    if (!IsValidSystemTime(utc))
+        return std::nullopt;
+    const long long days = DaysFromCivil(utc.wYear, utc.wMonth, utc.wDay);
+    const long long seconds = days * 86400 + utc.wHour * 3600 + utc.wMinute * 60 + utc.wSecond;
+    return seconds * 1000 + utc.wMilliseconds;
 }
 
 ISystemClock& RealSystemClock() {

@@ -1,6 +1,9 @@
 #pragma once
 // The PC clock and blocking waits behind one interface, so tests inject a fake
 // and nothing but the real console ever touches the machine's clock.
+#include <cstdint>
+#include <optional>
+
 #include "platform/SystemTime.h"
 
 class ISystemClock {
@@ -26,6 +29,9 @@ ISystemClock& RealSystemClock();
 // 1601-30827, month 1-12, a day that exists in that month, hour < 24,
 // minute < 60, second < 60, ms < 1000. The day of week is not checked.
 bool IsValidSystemTime(const SYSTEMTIME& t);
+// Milliseconds since 1970-01-01 00:00 UTC of a record that IsValidSystemTime
+// accepts (negative before 1970); nothing for one it refuses.
+std::optional<std::int64_t> SystemTimeToUnixMs(const SYSTEMTIME& utc);
 
 // Windows-style calls on the clock in force.
 void GetSystemTime(SYSTEMTIME* utc);

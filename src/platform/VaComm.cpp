@@ -321,7 +321,11 @@ void TVaComm::PortError(int error) {
     if (opening_ || !port_->isOpen() || lostQueued_)
         return;
     if (!DeviceGone()) {
+        // Nothing to read after all (the bytes were fetched by a handler's own
+        // read first): Qt has parked the read notifier, and a peek re-arms it
+        // without taking anything.
         port_->clearError();
+        port_->peek(port_->bytesAvailable() + 1);
         return;
     }
     // Qt repeats this error on every pass of the event loop until the port is

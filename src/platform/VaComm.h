@@ -11,27 +11,16 @@
 
 class QSerialPort;
 
+// clang-format off
 enum TVaBaudrate {
-    brUser,
-    br110,
-    br300,
-    br600,
-    br1200,
-    br2400,
-    br4800,
-    br9600,
-    br14400,
-    br19200,
-    br38400,
-    br56000,
-    br57600,
-    br115200,
-    br128000,
-    br256000
+    brUser, br110, br300, br600, br1200, br2400, br4800, br9600, br14400,
+    br19200, br38400, br56000, br57600, br115200, br128000, br256000
 };
+// clang-format on
 // The enumeration names in enumeration order; index = value.
 extern const std::array<const char*, 16> VaBaudrateNames;
-// Bits per second of a rate; 0 for brUser, which has no rate of its own.
+// Bits per second of a rate; 0 for brUser, which has no rate of its own, and for
+// any value outside the enumeration (a combo box with nothing selected).
 int VaBaudrateBits(TVaBaudrate rate);
 
 enum TVaDatabits { db5, db6, db7, db8 };
@@ -52,9 +41,14 @@ public:
     ~TVaComm() override; // closes without raising OnClose
 
     QString DeviceName() const { return deviceName_; }
-    void SetDeviceName(const QString& name); // throws EVaCommError while open
+    // A device path (/dev/ttyUSB0, /dev/pts/3, a symlink); a bare name such as
+    // ttyS0 is looked up in /dev. Throws EVaCommError while the port is open.
+    void SetDeviceName(const QString& name);
     TVaBaudrate Baudrate() const { return baudrate_; }
-    void SetBaudrate(TVaBaudrate rate); // applied at once to an open port
+    // Applied at once to an open port. brUser (and any value outside the
+    // enumeration) has no rate: an open port keeps its rate, and Open refuses
+    // it with EVaCommError, so the caller logs its "Unable to open" line.
+    void SetBaudrate(TVaBaudrate rate);
     void SetDatabits(TVaDatabits bits);
     void SetParity(TVaParity parity);
     void SetStopbits(TVaStopbits bits);
@@ -63,24 +57,38 @@ public:
 
     // Discards what waits in both directions; nothing on a closed port.
     void PurgeReadWrite();
-    // Opens with the settings above; throws EVaCommError on failure. Raises
+    // Opens with the settings above, 8N1 unless set otherwise, no handshake;
+    // DTR and RTS as chosen where the device has modem lines (a pseudo-terminal
+    // has none, which is no failure). Throws EVaCommError with the reason
+    // (already open, no rate, device missing, busy or not permitted). Raises
     // OnOpen before returning; a failure inside OnOpen goes to the error box.
     void Open();
     // Nothing on a closed port. Otherwise runs a waiting OnRxChar first, closes,
-    // raises OnClose, then waits 300 ms.
+    // raises OnClose, then waits 300 ms with Sleep of the clock in force.
+    // A device that goes away while open (the far end of a pseudo-terminal
+    // closes, a USB adapter is unplugged) is closed once this way, from the
+    // event loop, so OnClose tells the owner.
     void Close();
     bool Active() const;
-    // All bytes received and not yet read; empty when there are none.
+    // All bytes received and not yet read, including those that arrived while
+    // the window thread was blocked; empty when there are none or when closed.
     std::string ReadText();
-    // Hands the bytes to the device at once; throws EVaCommError when they
-    // cannot be written within the 1000 ms write timeout.
+    // Hands the bytes to the device at once, so they leave even while the
+    // caller then blocks in Sleep. Up to 2048 bytes may wait for the device;
+    // a text that finds no room within the 1000 ms write timeout, a text
+    // longer than 2048 bytes and a write on a closed port throw EVaCommError.
     void WriteText(const std::string& text);
 
-    // The machine's serial ports, appended to `names`.
+    // The machine's serial ports as device paths, appended to `names` (the
+    // caller sorts): the ports the system lists, then /dev/serial/by-id/*.
     static void GetComPortNames(QStringList& names);
 
     std::function<void()> OnOpen;
     std::function<void()> OnClose;
+    // Raised from the event loop after bytes arrived, never while a handler of
+    // the same port still runs: bytes that arrive meanwhile are read by that
+    // handler's next ReadText or raise the event again once it has returned.
+    // A failure that leaves the handler goes to the error box.
     std::function<void(int count)> OnRxChar;
 
 private:

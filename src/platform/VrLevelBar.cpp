@@ -62,23 +62,53 @@ void TVrLevelBar::SetPeakSpeed(int steps) {
     peakSpeed_ = std::max(1, steps);
 }
 
+void TVrLevelBar::SetPeakVisible(bool on) {
+    peakVisible_ = on;
+    update();
+}
+
+void TVrLevelBar::SetPercent1(int percent) {
+    percent1_ = std::clamp(percent, 0, 100);
+    update();
+}
+
+void TVrLevelBar::SetPercent2(int percent) {
+    percent2_ = std::clamp(percent, 0, 100);
+    update();
+}
+
 void TVrLevelBar::paintEvent(QPaintEvent*) {
     using namespace InstrumentLook;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), Panel);
+    const QRectF outer = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(Bezel, 1));
+    p.setBrush(Panel);
+    p.drawRoundedRect(outer, 2, 2);
+
+    const QRectF inner = outer.adjusted(2.5, 2.5, -2.5, -2.5);
     const double span = max_ > min_ ? double(max_ - min_) : 1.0;
-    const QRectF inner = QRectF(rect()).adjusted(2, 2, -2, -2);
-    auto xOf = [&](int v) { return inner.left() + inner.width() * (v - min_) / span; };
-    QLinearGradient zones(inner.topLeft(), inner.topRight());
-    zones.setColorAt(0, Lime);
-    zones.setColorAt(0.55, Lime);
-    zones.setColorAt(0.75, Yellow);
-    zones.setColorAt(1, Red);
-    p.fillRect(QRectF(inner.left(), inner.top(), xOf(position_) - inner.left(), inner.height()),
-               zones);
-    if (peak_ > min_) {
-        const double x = xOf(peak_);
-        p.fillRect(QRectF(x - 2, inner.top(), 2, inner.height()), zones);
+    // LED segments about 5 px apart; each stands for an equal slice of the scale.
+    const int count = std::max(4, int(inner.width() / 5.0));
+    const double pitch = inner.width() / count;
+    const double gap = std::max(1.0, pitch * 0.25);
+    const double litTo = (position_ - min_) / span;
+    const double peakAt = (peak_ - min_) / span;
+    const int peakSegment = std::clamp(int(std::ceil(peakAt * count)) - 1, -1, count - 1);
+    const double zone1 = percent1_ / 100.0, zone2 = (percent1_ + percent2_) / 100.0;
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < count; ++i) {
+        const double from = double(i) / count;
+        const double centre = (i + 0.5) / count;
+        const bool lit = from < litTo || (peakVisible_ && i == peakSegment && peak_ > min_);
+        QColor c;
+        if (centre < zone1)
+            c = lit ? Lime : LimeDim;
+        else if (centre < zone2)
+            c = lit ? Yellow : YellowDim;
+        else
+            c = lit ? Red : RedDim;
+        p.setBrush(c);
+        p.drawRect(QRectF(inner.left() + i * pitch, inner.top(), pitch - gap, inner.height()));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Horizontal level bar (lime, yellow, red zones) with a peak marker that holds
-// for PeakDelay ms and then falls back by PeakSpeed steps.
+// Horizontal LED level bar (lime, yellow, red zones) with a peak marker that
+// holds for PeakDelay ms and then falls back toward the bar by PeakSpeed steps
+// every 10 ms.
 #include <QWidget>
 
 class QTimer;
@@ -20,6 +21,14 @@ public:
     void SetPeakDelay(int ms);
     int PeakSpeed() const { return peakSpeed_; }
     void SetPeakSpeed(int steps);
+    bool PeakVisible() const { return peakVisible_; }
+    void SetPeakVisible(bool on);
+    // Zones in percent of the scale: lime up to Percent1, then Percent2 of
+    // yellow, red for the rest. Percent2 0 goes straight from lime to red.
+    int Percent1() const { return percent1_; }
+    void SetPercent1(int percent);
+    int Percent2() const { return percent2_; }
+    void SetPercent2(int percent);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -31,5 +40,8 @@ private:
     int peak_ = 0;
     int peakDelay_ = 2000;
     int peakSpeed_ = 1;
+    bool peakVisible_ = true;
+    int percent1_ = 60;
+    int percent2_ = 25;
     QTimer* peakTimer_ = nullptr;
 };

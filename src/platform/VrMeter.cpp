@@ -1,5 +1,6 @@
 #include "platform/VrMeter.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -52,24 +53,14 @@ void TVrMeter::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
-    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(Bezel, 1));
-    p.setBrush(Panel);
-    p.drawRoundedRect(frame, 5, 5);
-    const QRectF face = frame.adjusted(3, 3, -3, -3);
-    QLinearGradient glass(face.topLeft(), face.bottomLeft());
-    glass.setColorAt(0, QColor(28, 32, 28));
-    glass.setColorAt(1, Face);
-    p.setPen(QPen(BezelDark, 1));
-    p.setBrush(glass);
-    p.drawRoundedRect(face, 4, 4);
-
-    const double w = width(), h = height();
-    const QPointF pivot(w / 2.0, h - std::max(6.0, h * 0.10));
-    const double labelRoom = std::max(9.0, h * 0.13);
+    const double corner = std::clamp(height() * 0.06, 3.0, 8.0);
+    const QRectF face = DrawBezel(p, rect(), corner);
+    const double fontPx = std::clamp(face.height() * 0.105, 7.0, 15.0);
+    const double labelGap = fontPx * 0.95;
+    const QPointF pivot(face.center().x(), face.bottom() - face.height() * 0.07);
     const double radius =
-        std::max(10.0, std::min((w / 2.0 - 10.0) / std::sin(kHalfSweep) - labelRoom * 0.6,
-                                pivot.y() - 6.0 - labelRoom));
+        std::max(8.0, std::min((face.width() / 2 - 6) / std::sin(kHalfSweep) - labelGap - fontPx,
+                               pivot.y() - face.top() - labelGap - fontPx * 0.6 - 3));
     const double span = max_ > min_ ? double(max_ - min_) : 1.0;
     auto angleOf = [&](double v) {
         const double f = std::clamp((v - min_) / span, 0.0, 1.0);
@@ -80,51 +71,68 @@ void TVrMeter::paintEvent(QPaintEvent*) {
     };
 
     // Scale arc: lime, the top fifth red as the warning zone.
-    const QRectF arcBox(pivot.x() - radius, pivot.y() - radius, 2 * radius, 2 * radius);
     const double redFrom = min_ + 0.8 * span;
-    auto drawArc = [&](double from, double to, const QColor& c, double width) {
+    const double arcWidth = std::max(1.2, radius * 0.03);
+    auto drawArc = [&](double from, double to, const QColor& c, double width, double r) {
+        const QRectF box(pivot.x() - r, pivot.y() - r, 2 * r, 2 * r);
         const double a0 = 90.0 - angleOf(from) * 180.0 / M_PI;
         const double a1 = 90.0 - angleOf(to) * 180.0 / M_PI;
         p.setPen(QPen(c, width, Qt::SolidLine, Qt::FlatCap));
-        p.drawArc(arcBox, int(a0 * 16), int((a1 - a0) * 16));
+        p.drawArc(box, qRound(a0 * 16), qRound((a1 - a0) * 16));
     };
-    const double arcWidth = std::max(1.5, radius * 0.035);
-    drawArc(min_, redFrom, Lime, arcWidth);
-    drawArc(redFrom, max_, Red, arcWidth * 2.0);
+    drawArc(min_, redFrom, Lime, arcWidth, radius);
+    drawArc(redFrom, max_, Red, arcWidth * 2.5, radius - arcWidth * 0.75);
 
     const double step = NiceStep(span);
-    const int minorPerStep =
-        std::fmod(step / std::pow(10.0, std::floor(std::log10(step))), 2.0) == 0 ? 4 : 5;
+    const double leading = step / std::pow(10.0, std::floor(std::log10(step)));
+    const int minorPerStep = (leading == 2.0) ? 4 : 5;
     const double minor = step / minorPerStep;
-    QFont font = p.font();
-    font.setPixelSize(int(std::clamp(radius * 0.16, 7.0, 16.0)));
-    p.setFont(font);
-    const double first = std::ceil(min_ / minor - 1e-9) * minor;
+    p.setFont(InstrumentFont(fontPx));
+    const double first = std::ceil((min_ - 1e-9) / minor) * minor;
     for (double v = first; v <= max_ + 1e-9; v += minor) {
         const bool major = std::fabs(std::remainder(v, step)) < 1e-6;
         const double a = angleOf(v);
         const QColor c = v > redFrom + 1e-9 ? Red : Scale;
-        p.setPen(QPen(c, major ? std::max(1.2, radius * 0.025) : 1.0));
-        p.drawLine(at(a, radius), at(a, radius - (major ? radius * 0.12 : radius * 0.06)));
+        p.setPen(QPen(c, major ? std::max(1.2, radius * 0.022) : std::max(0.8, radius * 0.011),
+                      Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(at(a, radius + arcWidth / 2),
+                   at(a, radius - (major ? radius * 0.13 : radius * 0.07)));
         if (major) {
-            const QPointF c0 = at(a, radius + labelRoom * 0.55);
-            const QRectF box(c0.x() - 20, c0.y() - labelRoom / 2, 40, labelRoom);
+            const QPointF c0 = at(a, radius + labelGap);
+            const QRectF box(c0.x() - fontPx * 2, c0.y() - fontPx * 0.6, fontPx * 4, fontPx * 1.2);
             p.drawText(box, Qt::AlignCenter, QString::number(std::lround(v)));
         }
     }
 
-    QFont capFont = font;
-    capFont.setBold(true);
-    capFont.setPixelSize(int(std::clamp(radius * 0.17, 7.0, 18.0)));
+    // A long caption ("Drain Current") shrinks to fit between the scale ends.
+    QFont capFont = InstrumentFont(std::clamp(radius * 0.16, 7.0, 17.0), true);
+    const double capRoom = 2 * radius * std::sin(kHalfSweep) * 0.8;
+    const double capWidth = QFontMetricsF(capFont).horizontalAdvance(caption_);
+    if (capWidth > capRoom)
+        capFont.setPixelSize(std::max(6, int(capFont.pixelSize() * capRoom / capWidth)));
     p.setFont(capFont);
     p.setPen(Lime);
-    p.drawText(QRectF(0, pivot.y() - radius * 0.55, w, radius * 0.3), Qt::AlignCenter, caption_);
+    p.drawText(QRectF(face.left(), pivot.y() - radius * 0.56, face.width(), radius * 0.26),
+               Qt::AlignCenter, caption_);
 
     // The needle rests against the stop when the value lies beyond the scale.
     const double a = angleOf(position_);
-    p.setPen(QPen(Needle, std::max(1.5, radius * 0.025), Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(at(a, radius * 0.08), at(a, radius * 1.02));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(60, 64, 60));
-    p.drawEllipse(pivot, radius * 0.07, radius * 0.07);
+    const double needleWidth = std::max(1.4, radius * 0.022);
+    p.setPen(QPen(QColor(0, 0, 0, 110), needleWidth, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(at(a, radius * 0.2) + QPointF(1.5, 1.5), at(a, radius * 1.03) + QPointF(1.5, 1.5));
+    p.setPen(QPen(Needle, needleWidth, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(at(a, radius * 0.2), at(a, radius * 1.03));
+
+    // The movement's cover hides the pivot, as on a real panel meter.
+    p.save();
+    p.setClipRect(face);
+    const double cover = radius * 0.22;
+    QRadialGradient dome(pivot, cover);
+    dome.setColorAt(0, QColor(70, 75, 72));
+    dome.setColorAt(1, QColor(22, 24, 23));
+    p.setPen(QPen(QColor(0, 0, 0), 1));
+    p.setBrush(dome);
+    p.drawEllipse(pivot, cover, cover);
+    p.restore();
+    DrawGlare(p, face, corner);
 }

@@ -1,7 +1,12 @@
 #include "support/FormFixture.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
 #include "platform/ErrorBox.h"
 #include "platform/Memo.h"
+#include "platform/SaveDialog.h"
 
 void FormFixture::SetUp() {
     ResetModuleState();
@@ -21,9 +26,12 @@ void FormFixture::TearDown() {
         ADD_FAILURE() << "unexpected error box: " << message.toStdString();
     });
     clockScope.reset();
+    TSaveDialog::SetChooser({});
 }
 
-QStringList FormFixture::LogLines() const { return form->CommLog->Lines(); }
+QStringList FormFixture::LogLines() const {
+    return form->CommLog->Lines();
+}
 
 QStringList FormFixture::LogTexts() const {
     QStringList texts;
@@ -35,4 +43,17 @@ QStringList FormFixture::LogTexts() const {
     return texts;
 }
 
-void FormFixture::ClearLog() { form->CommLog->Clear(); }
+void FormFixture::ClearLog() {
+    form->CommLog->Clear();
+}
+
+void FormFixture::UserPicks(QComboBox* combo, int index) {
+    // What the list does when the user clicks an entry.
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+void FormFixture::UserTypes(QComboBox* combo, const QString& text) {
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), text);
+}

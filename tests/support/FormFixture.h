@@ -1,6 +1,7 @@
 #pragma once
 // One main window, built offscreen the way the program builds it (constructor,
 // then the create handler), with a fake clock and an error-box recorder.
+#include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
@@ -8,7 +9,16 @@
 #include "app/TForm1.h"
 #include "support/FakeClock.h"
 
+class QComboBox;
+
 class FormFixture : public ::testing::Test {
+public:
+    // A combo box's change handler runs on user changes only. These act as the
+    // user does: pick entry `index` from the list, or type `text` over the
+    // box's text key by key (the handler runs for each key).
+    static void UserPicks(QComboBox* combo, int index);
+    static void UserTypes(QComboBox* combo, const QString& text);
+
 protected:
     void SetUp() override;
     void TearDown() override;

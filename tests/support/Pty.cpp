@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -9,32 +10,29 @@
 #include <termios.h>
 #include <unistd.h>
 
-Pty::Pty() {
-    char name[256] = {};
-    termios raw{};
-    cfmakeraw(&raw);
-    if (openpty(&master_, &slave_, name, &raw, nullptr) != 0) {
-        ADD_FAILURE() << "openpty failed: " << std::strerror(errno);
-        master_ = slave_ = -1;
-        return;
-    }
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-    slavePath_ = QString::fromLocal8Bit(name);
+namespace {
+void SetNonBlocking(int fd) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+} // namespace
+
+LineEnd::~LineEnd() {
+    CloseEnd();
 }
 
-Pty::~Pty() {
-    CloseMaster();
-    if (slave_ >= 0)
-        ::close(slave_);
+void LineEnd::CloseEnd() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
 }
 
-void Pty::Write(const std::string& bytes) {
-    ASSERT_GE(master_, 0);
+void LineEnd::Write(const std::string& bytes) {
+    ASSERT_GE(fd_, 0);
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EAGAIN) {
-            pollfd fd{master_, POLLOUT, 0};
+            pollfd fd{fd_, POLLOUT, 0};
             ::poll(&fd, 1, 100);
             continue;
         }
@@ -43,21 +41,19 @@ void Pty::Write(const std::string& bytes) {
     }
 }
 
-std::string Pty::Read(int timeoutMs, int quietMs) {
+std::string LineEnd::Read(int timeoutMs, int quietMs) {
     std::string got;
-    if (master_ < 0)
-        return got;
     QElapsedTimer clock;
     clock.start();
-    for (;;) {
+    while (fd_ >= 0) {
         const int left = static_cast<int>(timeoutMs - clock.elapsed());
         if (left <= 0)
             break;
-        pollfd fd{master_, POLLIN, 0};
+        pollfd fd{fd_, POLLIN, 0};
         if (::poll(&fd, 1, got.empty() ? left : std::min(left, quietMs)) <= 0)
             break;
         char buffer[4096];
-        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
         if (n <= 0)
             break;
         got.append(buffer, static_cast<size_t>(n));
@@ -65,28 +61,46 @@ std::string Pty::Read(int timeoutMs, int quietMs) {
     return got;
 }
 
-std::string Pty::ReadUntil(const std::string& text, int timeoutMs) {
+std::string LineEnd::ReadUntil(const std::string& text, int timeoutMs) {
     std::string got;
     QElapsedTimer clock;
     clock.start();
-    while (got.find(text) == std::string::npos && master_ >= 0) {
-        const int left = static_cast<int>(timeoutMs - clock.elapsed());
-        if (left <= 0)
+    while (got.find(text) == std::string::npos) {
+        const std::string more = Read(static_cast<int>(timeoutMs - clock.elapsed()), 1);
+        if (more.empty())
             break;
-        pollfd fd{master_, POLLIN, 0};
-        if (::poll(&fd, 1, left) <= 0)
-            break;
-        char buffer[4096];
-        const ssize_t n = ::read(master_, buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        got.append(buffer, static_cast<size_t>(n));
+        got += more;
     }
     return got;
 }
 
-void Pty::CloseMaster() {
-    if (master_ >= 0)
-        ::close(master_);
-    master_ = -1;
+Pty::Pty() {
+    char name[256] = {};
+    termios raw{};
+    cfmakeraw(&raw);
+    if (openpty(&fd_, &slave_, name, &raw, nullptr) != 0) {
+        ADD_FAILURE() << "openpty failed: " << std::strerror(errno);
+        fd_ = slave_ = -1;
+        return;
+    }
+    SetNonBlocking(fd_);
+    slavePath_ = QString::fromLocal8Bit(name);
+}
+
+Pty::~Pty() {
+    CloseEnd();
+    if (slave_ >= 0)
+        ::close(slave_);
+}
+
+DeviceLine::DeviceLine(const QString& path) {
+    fd_ = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd_ < 0) {
+        ADD_FAILURE() << "cannot open " << path.toStdString() << ": " << std::strerror(errno);
+        return;
+    }
+    termios raw{};
+    tcgetattr(fd_, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(fd_, TCSANOW, &raw);
 }

@@ -1,0 +1,107 @@
+#include "commlog/LogFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+QByteArray LogFileBytes(const QStringList& lines) {
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += line.toLocal8Bit();
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+namespace {
+
+[[noreturn]] void ThrowCreateError(const QString& fileName, int error) {
+    const QString message = QStringLiteral("Cannot create file \"%1\". %2")
+                                .arg(QFileInfo(fileName).absoluteFilePath(),
+                                     QString::fromLocal8Bit(std::strerror(error)));
+    throw EFCreateError(message.toLocal8Bit().toStdString());
+}
+
+// The temporary file until it has replaced the target; removed if it never does.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const QByteArray& target) : path_(target + ".XXXXXX") {
+        fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+    }
+    ~TemporaryFile() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!renamed_)
+            ::unlink(path_.constData());
+    }
+    int fd() const { return fd_; }
+    const char* path() const { return path_.constData(); }
+    // Closes the file; false with errno set when the data did not reach it.
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+    void Renamed() { renamed_ = true; }
+
+private:
+    QByteArray path_;
+    int fd_ = -1;
+    bool renamed_ = false;
+};
+
+bool WriteAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// The mode a file created in the ordinary way would get, or the mode of the
+// file being replaced, so a save changes no one's access to it.
+mode_t ModeFor(const QByteArray& target) {
+    struct stat st {};
+    if (::stat(target.constData(), &st) == 0)
+        return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+void SaveFileAtomically(const QString& fileName, const QByteArray& bytes) {
+    QFileInfo target(fileName);
+    // A link is followed, so the link stays and the file it names is replaced.
+    if (target.isSymLink() && target.exists())
+        target = QFileInfo(target.canonicalFilePath());
+    if (target.isDir())
+        ThrowCreateError(fileName, EISDIR);
+    const QByteArray path = QFile::encodeName(target.absoluteFilePath());
+    if (target.exists() && ::access(path.constData(), W_OK) != 0)
+        ThrowCreateError(fileName, errno);
+
+    TemporaryFile temp(path);
+    if (temp.fd() < 0)
+        ThrowCreateError(fileName, errno);
+    // Every step must succeed before the old file is replaced: a short write
+    // (disk full, file-size limit) must never leave a truncated log behind.
+    if (::fchmod(temp.fd(), ModeFor(path)) != 0 || !WriteAll(temp.fd(), bytes) ||
+        ::fsync(temp.fd()) != 0 || !temp.Close() || ::rename(temp.path(), path.constData()) != 0)
+        ThrowCreateError(fileName, errno);
+    temp.Renamed();
+}

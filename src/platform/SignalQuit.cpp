@@ -1,0 +1,48 @@
+#include "platform/SignalQuit.h"
+
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QWidget>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The self-pipe: the handler may only do async-signal-safe work, so it writes
+// the signal number into a pipe whose reading end the event loop watches.
+int signalPipe[2] = {-1, -1};
+
+extern "C" void OnQuitSignal(int signal) {
+    const int savedErrno = errno;
+    const char number = char(signal);
+    // A full pipe already holds a close request; dropping this one loses nothing.
+    (void)!::write(signalPipe[1], &number, 1);
+    errno = savedErrno;
+}
+
+} // namespace
+
+void CloseOnQuitSignals(QWidget* window) {
+    if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        qWarning("Quit signals not handled: pipe: %s", strerror(errno));
+        return;
+    }
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, window);
+    QPointer<QWidget> target(window);
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [target] {
+        char numbers[64];
+        while (::read(signalPipe[0], numbers, sizeof numbers) > 0) {
+        }
+        if (target)
+            target->close();
+    });
+
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}

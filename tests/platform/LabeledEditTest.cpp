@@ -1,0 +1,98 @@
+// The labelled edit: OnChange on every real change of the text, the label that
+// follows the edit, and the numbers-only input.
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "platform/LabeledEdit.h"
+
+namespace {
+
+class LabeledEditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        parent.resize(400, 200);
+        edit = new TLabeledEdit(&parent);
+        edit->setGeometry(100, 60, 120, 22);
+        edit->SetLabelText("Caption:");
+        edit->OnChange = [this] { seen.push_back(edit->Text()); };
+        parent.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    }
+    QWidget parent;
+    TLabeledEdit* edit = nullptr;
+    QStringList seen; // the text at each OnChange
+};
+
+TEST_F(LabeledEditTest, OnChangeRunsForEveryChangeFromCode) {
+    edit->SetText("USER 1");
+    edit->SetText("QRP");
+    edit->SetText("");
+    EXPECT_EQ(seen, (QStringList{"USER 1", "QRP", ""}));
+}
+
+TEST_F(LabeledEditTest, SettingTheTextItHoldsRunsNothing) {
+    edit->SetText("QRP");
+    seen.clear();
+    edit->SetText("QRP");
+    EXPECT_TRUE(seen.isEmpty());
+    edit->SetText("");
+    edit->SetText("");
+    EXPECT_EQ(seen, QStringList{""});
+}
+
+TEST_F(LabeledEditTest, OnChangeRunsForTyping) {
+    edit->setFocus();
+    QTest::keyClicks(edit, "PC5");
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(seen, (QStringList{"P", "PC", "PC5", "PC"}));
+}
+
+TEST_F(LabeledEditTest, LabelFollowsTheEdit) {
+    QLabel* label = edit->EditLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->parentWidget(), &parent);
+    EXPECT_EQ(label->text(), "Caption:");
+    // Above: bottom edge just over the edit, left edges aligned.
+    EXPECT_EQ(label->x(), 100);
+    EXPECT_LT(label->geometry().bottom(), edit->y());
+    EXPECT_GE(label->geometry().bottom(), edit->y() - 6);
+
+    edit->move(150, 120);
+    EXPECT_EQ(label->x(), 150);
+    EXPECT_LT(label->geometry().bottom(), 120);
+
+    edit->SetLabelPosition(TLabeledEdit::lpLeft);
+    EXPECT_LT(label->geometry().right(), edit->x());
+    EXPECT_GE(label->geometry().right(), edit->x() - 6);
+    EXPECT_LE(label->y(), edit->y() + edit->height() / 2);
+    EXPECT_GE(label->geometry().bottom(), edit->y() + edit->height() / 2);
+}
+
+TEST_F(LabeledEditTest, LabelFollowsVisibilityAndEnabledState) {
+    QLabel* label = edit->EditLabel();
+    EXPECT_TRUE(label->isVisible());
+    edit->setVisible(false);
+    EXPECT_FALSE(label->isVisible());
+    edit->show();
+    EXPECT_TRUE(label->isVisible());
+    edit->setEnabled(false);
+    EXPECT_FALSE(label->isEnabled());
+}
+
+TEST_F(LabeledEditTest, NumbersOnlyTakesDigitsOnly) {
+    edit->SetNumbersOnly(true);
+    edit->setFocus();
+    QTest::keyClicks(edit, "1a2-3 .4");
+    EXPECT_EQ(edit->Text(), "1234");
+}
+
+TEST(LabeledEditLifetimeTest, LabelGoesWithItsEdit) {
+    QWidget parent;
+    auto* edit = new TLabeledEdit(&parent);
+    QPointer<QLabel> label = edit->EditLabel();
+    delete edit;
+    EXPECT_TRUE(label.isNull());
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+// The real clock: reading with milliseconds, the setter's field check and its
+// refusal without the right to set the time, and the clock injection.
+#include <QDateTime>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include "platform/SystemClock.h"
+#include "support/FakeClock.h"
+
+namespace {
+
+SYSTEMTIME Make(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                int ms = 0) {
+    SYSTEMTIME t;
+    t.wYear = static_cast<std::uint16_t>(year);
+    t.wMonth = static_cast<std::uint16_t>(month);
+    t.wDay = static_cast<std::uint16_t>(day);
+    t.wHour = static_cast<std::uint16_t>(hour);
+    t.wMinute = static_cast<std::uint16_t>(minute);
+    t.wSecond = static_cast<std::uint16_t>(second);
+    t.wMilliseconds = static_cast<std::uint16_t>(ms);
+    return t;
+}
+
+QDateTime ToQt(const SYSTEMTIME& t) {
+    return QDateTime(QDate(t.wYear, t.wMonth, t.wDay),
+                     QTime(t.wHour, t.wMinute, t.wSecond, t.wMilliseconds), Qt::UTC);
+}
+
+struct TimeCase {
+    const char* what;
+    SYSTEMTIME time;
+    bool valid;
+};
+
+void PrintTo(const TimeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class SystemTimeRangeTest : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(SystemTimeRangeTest, AcceptsOnlyFieldsInRangeAndConvertsExactly) {
+    const TimeCase& c = GetParam();
+    EXPECT_EQ(IsValidSystemTime(c.time), c.valid);
+    const auto ms = SystemTimeToUnixMs(c.time);
+    ASSERT_EQ(ms.has_value(), c.valid);
+    if (c.valid) {
+        EXPECT_EQ(*ms, ToQt(c.time).toMSecsSinceEpoch());
+    } else {
+        // Refused before the OS is asked: the machine's clock is never touched.
+        EXPECT_FALSE(RealSystemClock().SetSystemTime(c.time));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SystemTimeRangeTest,
+    ::testing::Values(TimeCase{"Ordinary", Make(2025, 3, 2, 12, 35, 19, 470), true},
+                      TimeCase{"EpochStart", Make(1970, 1, 1), true},
+                      TimeCase{"BeforeEpoch", Make(1969, 12, 31, 23, 59, 59, 999), true},
+                      TimeCase{"FirstDayAllowed", Make(1601, 1, 1), true},
+                      TimeCase{"LastDayAllowed", Make(30827, 12, 31, 23, 59, 59, 999), true},
+                      TimeCase{"LeapDay2024", Make(2024, 2, 29), true},
+                      TimeCase{"LeapDay2000", Make(2000, 2, 29), true},
+                      TimeCase{"YearTooEarly", Make(1600, 12, 31), false},
+                      TimeCase{"YearTooLate", Make(30828, 1, 1), false},
+                      TimeCase{"MonthZero", Make(2025, 0, 1), false},
+                      TimeCase{"Month13", Make(2025, 13, 1), false},
+                      TimeCase{"DayZero", Make(2025, 3, 0), false},
+                      TimeCase{"April31", Make(2025, 4, 31), false},
+                      TimeCase{"LeapDay2023", Make(2023, 2, 29), false},
+                      TimeCase{"LeapDay1900", Make(1900, 2, 29), false},
+                      TimeCase{"Hour24", Make(2025, 3, 2, 24), false},
+                      // A time field that failed to parse is stored as -10000: 55536 in 16 bits.
+                      TimeCase{"UnparsedHour", Make(2025, 3, 2, 55536), false},
+                      TimeCase{"Minute60", Make(2025, 3, 2, 0, 60), false},
+                      TimeCase{"UnparsedMinute", Make(2025, 3, 2, 0, 55536), false},
+                      TimeCase{"Second60", Make(2025, 3, 2, 0, 0, 60), false},
+                      TimeCase{"Ms1000", Make(2025, 3, 2, 0, 0, 0, 1000), false},
+                      // -10000 x 10 in 16 bits.
+                      TimeCase{"UnparsedMs", Make(2025, 3, 2, 0, 0, 0, 31072), false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(SystemClockTest, RealClockReadsUtcAndLocalTimeWithMilliseconds) {
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    SYSTEMTIME utc, local;
+    GetSystemTime(&utc);
+    GetLocalTime(&local);
+    const QDateTime after = QDateTime::currentDateTimeUtc();
+    const QDateTime read = ToQt(utc);
+    EXPECT_GE(read.toMSecsSinceEpoch(), before.toMSecsSinceEpoch());
+    EXPECT_LE(read.toMSecsSinceEpoch(), after.toMSecsSinceEpoch());
+    EXPECT_EQ(utc.wDayOfWeek, read.date().dayOfWeek() % 7);
+    // Local time is the same instant in the machine's zone.
+    const QDateTime localRead(QDate(local.wYear, local.wMonth, local.wDay),
+                              QTime(local.wHour, local.wMinute, local.wSecond, local.wMilliseconds),
+                              Qt::LocalTime);
+    EXPECT_LE(std::abs(localRead.toMSecsSinceEpoch() - read.toMSecsSinceEpoch()), 1000);
+}
+
+TEST(SystemClockTest, InstalledClockIsTheOneInForceUntilRemoved) {
+    FakeClock fake;
+    {
+        ScopedFakeClock use(fake);
+        SYSTEMTIME t;
+        GetSystemTime(&t);
+        EXPECT_EQ(t.wYear, 2025);
+        EXPECT_EQ(t.wHour, 8);
+        Sleep(1200);
+        EXPECT_TRUE(SetSystemTime(&t));
+        EXPECT_EQ(fake.sleeps, std::vector<unsigned>{1200});
+        EXPECT_EQ(fake.setCalls.size(), 1u);
+    }
+    EXPECT_EQ(&SystemClock(), &RealSystemClock());
+}
+
+TEST(SystemClockTest, SetterWithoutTheRightToSetTheTimeReportsTheRefusal) {
+    const QString capsh =
+        QStandardPaths::findExecutable("capsh", {"/usr/sbin", "/sbin", "/usr/bin"});
+    if (capsh.isEmpty())
+        GTEST_SKIP() << "capsh is not installed";
+    const QString probe = QStringLiteral(ZORV_TOOLS_DIR "/clockprobe/clockprobe");
+    QProcess run;
+    run.start(capsh, {"--drop=cap_sys_time", "--", "-c", probe});
+    ASSERT_TRUE(run.waitForFinished(10000));
+    const QString out = QString::fromLocal8Bit(run.readAllStandardOutput()).trimmed();
+    EXPECT_EQ(out, "refused") << run.readAllStandardError().toStdString();
+    EXPECT_EQ(run.exitCode(), 0);
+}
+
+} // namespace
