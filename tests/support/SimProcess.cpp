@@ -38,13 +38,19 @@ SimProcess::~SimProcess() {
 
 bool SimProcess::Stop() {
     if (!Running())
-        return process_.exitStatus() == QProcess::NormalExit;
+        return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
     process_.terminate();
     if (process_.waitForFinished(3000))
         return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
     process_.kill();
     process_.waitForFinished(1000);
     return false;
+}
+
+bool SimProcess::WaitFinished(int timeoutMs) {
+    if (Running() && !process_.waitForFinished(timeoutMs))
+        return false;
+    return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
 }
 
 QString SimProcess::Errors() {

@@ -26,8 +26,10 @@ public:
 
     const QString& DevicePath() const { return devicePath_; }
     bool Running() const { return process_.state() == QProcess::Running; }
-    // Asks the tool to stop and waits for it; true when it ended by itself.
+    // Asks the tool to stop and waits for it; true when it ended cleanly.
     bool Stop();
+    // Waits for the tool to end by itself; true when it did, cleanly.
+    bool WaitFinished(int timeoutMs);
     // A file name inside this simulator's private temporary folder.
     QString TempPath(const QString& name) const { return dir_.filePath(name); }
     // What the tool wrote to stderr so far.

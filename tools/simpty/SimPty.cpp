@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -99,6 +100,15 @@ void SimPty::Write(std::string_view bytes) {
         pollfd fd{master_, POLLOUT, 0};
         ::poll(&fd, 1, 100);
     }
+}
+
+size_t SimPty::Unread() const {
+    int count = 0;
+    return ::ioctl(slave_, FIONREAD, &count) == 0 && count > 0 ? static_cast<size_t>(count) : 0;
+}
+
+void SimPty::DropUnread() {
+    ::tcflush(slave_, TCIFLUSH);
 }
 
 void InstallStopHandlers() {

@@ -30,6 +30,11 @@ public:
     bool Poll(std::string& into, int timeoutMs);
     // Writes all of `bytes` to the console's side.
     void Write(std::string_view bytes);
+    // Bytes written but not yet read by the console (none while it has the
+    // port closed: they wait in the line).
+    size_t Unread() const;
+    // Drops what the console has not read, as an unattended serial line loses it.
+    void DropUnread();
 
 private:
     int master_ = -1;
