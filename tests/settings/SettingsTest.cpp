@@ -356,6 +356,9 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr, 5, false, nullptr, "1800"},
         LoadCase{"UserCustomMissing", [](RegistryStore& s) { s.DeleteKey(SubKey("User_Custom")); },
                  nullptr, 0, true, nullptr, "1800"},
+        LoadCase{"SyncIntervalBelowTheMinimum",
+                 [](RegistryStore& s) { SetDword(s, "GPS_Serial", "GpsSyncInterval", 120); },
+                 nullptr, 5, true, nullptr, "600"},
         LoadCase{"SyncIntervalMissing",
                  [](RegistryStore& s) {
                      s.DeleteValue(SubKey("GPS_Serial"), QStringLiteral("GpsSyncInterval"));
@@ -415,10 +418,15 @@ TEST_F(SettingsTest, AStoredPortThatIsGoneIsLoggedAndTheGpsGroupStillLoads) {
     SetText(s, "Radio_Serial", "CatSerCommPort", QStringLiteral("/dev/zorvdesk-no-such-port"));
     SetDword(s, "Radio_Serial", "CatSerCommBaudrate", 99); // matches no entry
     SetDword(s, "Radio_Serial", "CatSerCommRTS", 1);
+    SetText(s, "GPS_Serial", "GpsSerCommPort", QStringLiteral("/dev/zorvdesk-no-such-gps"));
+    SetDword(s, "GPS_Serial", "GpsSerCommBaudrate", br4800);
     Write(s);
     Restart();
     EXPECT_TRUE(errors.isEmpty()) << Str(errors.join(u'\n'));
     EXPECT_EQ(Str(form->SerialComPortCombo->currentText()), "/dev/zorvdesk-no-such-port");
+    EXPECT_EQ(Str(form->GpsSerPortCombo->currentText()), "/dev/zorvdesk-no-such-gps");
+    EXPECT_TRUE(LogTexts().contains(QStringLiteral("Unable to open GPS COM port")));
+    EXPECT_FALSE(form->GpsSerComm->Active());
     EXPECT_EQ(form->BaudRateCombo->currentIndex(), -1);
     EXPECT_TRUE(form->FlowCtrlCheckBox->isChecked());
     EXPECT_FALSE(form->CatSerComm->Active());
@@ -429,16 +437,21 @@ TEST_F(SettingsTest, AStoredPortThatIsGoneIsLoggedAndTheGpsGroupStillLoads) {
     EXPECT_EQ(Str(Text(saved, "Radio_Serial", "CatSerCommPort")), "");
     EXPECT_EQ(Dword(saved, "Radio_Serial", "CatSerCommBaudrate"), -1);
     EXPECT_EQ(Dword(saved, "Radio_Serial", "CatSerCommRTS"), 0);
+    EXPECT_EQ(Str(Text(saved, "GPS_Serial", "GpsSerCommPort")), "");
+    EXPECT_EQ(Dword(saved, "GPS_Serial", "GpsSerCommBaudrate"), -1);
 }
 
-// The radio port opens during the load, so the power-on commands and their
-// waits happen before the create handler returns, before the window shows.
-TEST_F(SettingsTest, ARestartReopensTheRadioPortAndSwitchesTheRadioOn) {
+// Both ports open during the load; the power-on commands and their waits
+// happen before the create handler returns, before the window shows.
+TEST_F(SettingsTest, ARestartReopensBothPortsAndSwitchesTheRadioOn) {
     Pty radio;
+    Pty gps;
     RegistryStore s = Complete();
     SetText(s, "Radio_Serial", "CatSerCommPort", radio.SlavePath());
     SetDword(s, "Radio_Serial", "CatSerCommBaudrate", br38400);
     SetDword(s, "Radio_Serial", "CatSerCommRTS", 1);
+    SetText(s, "GPS_Serial", "GpsSerCommPort", gps.SlavePath());
+    SetDword(s, "GPS_Serial", "GpsSerCommBaudrate", br9600);
     Write(s);
     clock.sleeps.clear();
     Restart();
@@ -453,12 +466,21 @@ TEST_F(SettingsTest, ARestartReopensTheRadioPortAndSwitchesTheRadioOn) {
     EXPECT_EQ(clock.sleeps, (std::vector<unsigned>{1200, 100}));
     EXPECT_EQ(radio.ReadUntil("PS1;PS1;PS1;"), "PS1;PS1;PS1;");
     EXPECT_FALSE(form->isVisible());
+    ASSERT_TRUE(form->GpsSerComm->Active());
+    EXPECT_EQ(Str(form->GpsSerPortCombo->currentText()), Str(gps.SlavePath()));
+    EXPECT_EQ(form->GpsSerBaudRateCombo->currentIndex(), int(br9600));
+    EXPECT_EQ(form->GpsSerComm->Baudrate(), br9600);
+    EXPECT_TRUE(LogTexts().contains(QStringLiteral("GPS: %1 opened.").arg(gps.SlavePath())));
+    EXPECT_EQ(Str(form->SyncIntervalEdit->Text()), "1800");
 
     const RegistryStore saved = CloseAndRead();
     EXPECT_EQ(Str(Text(saved, "Radio_Serial", "CatSerCommPort")), Str(radio.SlavePath()));
     EXPECT_EQ(Dword(saved, "Radio_Serial", "CatSerCommBaudrate"), int(br38400));
     EXPECT_EQ(Dword(saved, "Radio_Serial", "CatSerCommRTS"), 1);
+    EXPECT_EQ(Str(Text(saved, "GPS_Serial", "GpsSerCommPort")), Str(gps.SlavePath()));
+    EXPECT_EQ(Dword(saved, "GPS_Serial", "GpsSerCommBaudrate"), int(br9600));
     EXPECT_FALSE(form->CatSerComm->Active());
+    EXPECT_FALSE(form->GpsSerComm->Active());
 }
 
 TEST_F(SettingsTest, ADamagedFileIsSetAsideAndTheConsoleStartsAsDesigned) {
