@@ -309,7 +309,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override; // app/: default button
 
 private:
-    void BuildLayout(); // app/TForm1.cpp: every control with its design values
+    void BuildLayout(); // app/TForm1Layout.cpp: every control with its design values
     void ConnectEvents();
 };
 

@@ -1,0 +1,61 @@
+// The start-up steps after the style: the main window with its create
+// handler, shown centred, then the about box over it.
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/SplashScreenDlg.h"
+#include "app/Startup.h"
+#include "app/TForm1.h"
+#include "platform/ErrorBox.h"
+#include "platform/Memo.h"
+#include "support/FakeClock.h"
+
+namespace {
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetModuleState();
+        SetErrorBoxSink([this](const QString& message) { errors << message; });
+    }
+    void TearDown() override {
+        delete Form1; // the about box goes with it
+        Form1 = nullptr;
+        SplashScreenDlg = nullptr;
+        SetErrorBoxSink([](const QString& message) {
+            ADD_FAILURE() << "unexpected error box: " << message.toStdString();
+        });
+    }
+    FakeClock clock;
+    ScopedFakeClock scope{clock};
+    QStringList errors;
+};
+
+TEST_F(Startup, MainWindowRunsItsCreateHandlerAndOpensCentred) {
+    RadioModelId = 670;
+    TForm1* form = CreateMainWindow();
+    ASSERT_EQ(form, Form1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(RadioModelId, 0);
+    EXPECT_EQ(form->CommLog->Lines().size(), 5);
+    const QRect work = form->screen()->availableGeometry();
+    EXPECT_LE((form->frameGeometry().center() - work.center()).manhattanLength(), 2);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(Startup, AboutBoxOpensOverTheMainWindowWithTheVersion) {
+    CreateMainWindow();
+    TSplashScreenDlg* box = CreateAboutBox();
+    ASSERT_EQ(box, SplashScreenDlg);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->Label1->text(), QStringLiteral("Simple Zorv Application - v1.0.5.0"));
+    EXPECT_LE((box->frameGeometry().center() - Form1->frameGeometry().center()).manhattanLength(),
+              40);
+}
+
+} // namespace
