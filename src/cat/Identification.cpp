@@ -27,7 +27,10 @@ void TForm1::ProcessID_Reply(const std::string& value) {
     IddDigitGroup->setVisible(true);
     COMP_Meter->setVisible(true);
     if (!row.IsDefault) {
-        RigEdit->SetText(FromAnsi(row.RigName));
+        // Identification repeats with every poll; rewriting the same name
+        // would only relayout the edit.
+        if (RigEdit->Text() != FromAnsi(row.RigName))
+            RigEdit->SetText(FromAnsi(row.RigName));
         if (!row.ShowsIddComp) {
             IDD_Meter->setVisible(false);
             IddDigitGroup->setVisible(false);

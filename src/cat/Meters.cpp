@@ -59,7 +59,9 @@ void TForm1::ProcessRM_Reply(const std::string& value) {
     default: // 1 and 2: only the echo below
         break;
     }
-    if (MeterSelCombo->currentIndex() == meter)
+    // The same reading again changes nothing: skip the edit's relayout, which
+    // would otherwise run several times a second while the meter is polled.
+    if (MeterSelCombo->currentIndex() == meter && MeterValEdit->Text() != QString::number(reading))
         MeterValEdit->SetText(QString::number(reading));
 }
 
