@@ -7,6 +7,7 @@
 #include "app/Startup.h"
 #include "app/TForm1.h"
 #include "platform/ErrorBox.h"
+#include "platform/SignalQuit.h"
 #include "platform/StyleManager.h"
 
 namespace {
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         // A missing style shows its own dialog and the system look stays.
         TStyleManager::TrySetStyle(QStringLiteral("Carbon"), true);
         CreateMainWindow();
+        CloseOnQuitSignals(Form1);
         CreateAboutBox();
         TApplication::exec();
     } catch (...) {

@@ -1,0 +1,207 @@
+// The operator's settings between runs: loaded into the controls at start,
+// saved from the controls at close. There is no settings object: the controls
+// hold the settings while the console runs.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QtGlobal>
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <utility>
+
+#include "app/TForm1.h"
+#include "cat/IntParse.h"
+#include "platform/LabeledEdit.h"
+#include "platform/Registry.h"
+#include "platform/StyleManager.h"
+#include "platform/VaComm.h"
+
+namespace {
+
+const QString kMainKey = QStringLiteral("Software\\VarnholmSystems\\Zorvdesk");
+const QString kSelectPort = QStringLiteral("<sel port>");
+
+QString SubKey(const char* name) {
+    return kMainKey + u'\\' + QLatin1String(name);
+}
+
+// Names of the user-button values: "Usr1ButtonEnabled", "Usr1Caption",
+// "User1Command" for button 1.
+QString UserValue(const char* prefix, int member, const char* suffix) {
+    return QLatin1String(prefix) + QString::number(member + 1) + QLatin1String(suffix);
+}
+
+// Setting a combo box's text from code runs none of its handlers.
+void SetComboText(QComboBox* combo, const QString& text) {
+    if (combo->isEditable())
+        combo->setEditText(text);
+    else
+        combo->setCurrentText(text);
+}
+
+// Window coordinates beyond what any desktop spans would only overflow the
+// placement arithmetic; the window is centred on a monitor anyway.
+constexpr int kCoordinateLimit = 1 << 20;
+
+int ClampCoordinate(int value) {
+    return qBound(-kCoordinateLimit, value, kCoordinateLimit);
+}
+
+// A stored outer size, turned into the client size the limits allow.
+int ClientExtent(int outer, int frame, int minimum, int maximum) {
+    return int(std::clamp<qint64>(qint64(outer) - frame, minimum, maximum));
+}
+
+// The station data group, in the order of its values.
+std::array<std::pair<const char*, TLabeledEdit*>, 6> StationFields(const TForm1* form) {
+    return {{{"MyCall", form->LogBookMyCallEdit},
+             {"Operator", form->OperatorEdit},
+             {"Rig", form->RigEdit},
+             {"Antenna", form->AntennaEdit},
+             {"MyGrid", form->LogbookGridEdit},
+             {"MyState", form->MyStateEdit}}};
+}
+
+} // namespace
+
+void TForm1::LoadRegistrySettings() {
+    TRegistry reg;
+
+    // Only the main key is tested: FormInfo is opened with creation, so a
+    // missing FormInfo fails at Top and ends the load there.
+    if (reg.KeyExists(kMainKey) && reg.OpenKey(SubKey("FormInfo"), true)) {
+        // Top and Left only choose the monitor: the window is centred on the
+        // monitor under the restored rectangle when it is first shown.
+        const int top = reg.ReadInteger(QStringLiteral("Top"));
+        move(pos().x(), ClampCoordinate(top));
+        const int left = reg.ReadInteger(QStringLiteral("Left"));
+        move(ClampCoordinate(left), pos().y());
+        const int height = reg.ReadInteger(QStringLiteral("Height"));
+        resize(width(),
+               ClientExtent(height, FrameExtra().height(), minimumHeight(), maximumHeight()));
+        const int width = reg.ReadInteger(QStringLiteral("Width"));
+        resize(ClientExtent(width, FrameExtra().width(), minimumWidth(), maximumWidth()),
+               this->height());
+
+        const int style = reg.ReadInteger(QStringLiteral("StyleIndex"));
+        if (style >= 0 && style < cbxVclStyles->count()) {
+            cbxVclStyles->setCurrentIndex(style);
+            TStyleManager::SetStyle(cbxVclStyles->currentText());
+        }
+    }
+    reg.CloseKey();
+
+    if (reg.KeyExists(SubKey("User_Info")) && reg.OpenKey(SubKey("User_Info"), true)) {
+        for (const auto& [name, edit] : StationFields(this))
+            edit->SetText(reg.ReadString(QLatin1String(name)));
+        reg.CloseKey();
+    }
+
+    if (reg.KeyExists(SubKey("User_Custom")) && reg.OpenKey(SubKey("User_Custom"), true)) {
+        // Ticking a box shows its button with the caption edit's text as it
+        // stands (still the design text); the stored caption then reaches the
+        // button through the caption edit's change handler.
+        const auto members = UserButtons();
+        for (int i = 0; i < int(members.size()); ++i) {
+            const UserButtonMember& m = members[size_t(i)];
+            m.CheckBox->setChecked(reg.ReadBool(UserValue("Usr", i, "ButtonEnabled")));
+            m.CaptionEdit->SetText(reg.ReadString(UserValue("Usr", i, "Caption")));
+            m.CommandEdit->SetText(reg.ReadString(UserValue("User", i, "Command")));
+        }
+        reg.CloseKey();
+    }
+
+    if (reg.KeyExists(SubKey("Radio_Serial")) && reg.OpenKey(SubKey("Radio_Serial"), true)) {
+        SetComboText(SerialComPortCombo, reg.ReadString(QStringLiteral("CatSerCommPort")));
+        if (!SerialComPortCombo->currentText().isEmpty()) {
+            BaudRateCombo->setCurrentIndex(reg.ReadInteger(QStringLiteral("CatSerCommBaudrate")));
+            FlowCtrlCheckBox->setChecked(reg.ReadBool(QStringLiteral("CatSerCommRTS")));
+            // Switches the radio on, waits included, before the window shows.
+            OpenCatPort();
+        } else {
+            SetComboText(SerialComPortCombo, kSelectPort);
+        }
+        reg.CloseKey();
+    }
+
+    if (reg.KeyExists(SubKey("GPS_Serial")) && reg.OpenKey(SubKey("GPS_Serial"), true)) {
+        SetComboText(GpsSerPortCombo, reg.ReadString(QStringLiteral("GpsSerCommPort")));
+        if (!GpsSerPortCombo->currentText().isEmpty()) {
+            GpsSerBaudRateCombo->setCurrentIndex(
+                reg.ReadInteger(QStringLiteral("GpsSerCommBaudrate")));
+            OpenGpsPort();
+        } else {
+            SetComboText(GpsSerPortCombo, kSelectPort);
+        }
+        // The edit's change handler raises an interval below 600 to "600".
+        SyncIntervalEdit->SetText(
+            QString::asprintf("%i", reg.ReadInteger(QStringLiteral("GpsSyncInterval"))));
+        reg.CloseKey();
+    }
+}
+
+void TForm1::SaveRegistrySettings() {
+    TRegistry reg;
+    reg.CreateKey(kMainKey);
+
+    if (reg.OpenKey(SubKey("FormInfo"), true)) {
+        // The outer window, frame included, as the size limits count it.
+        const QPoint corner = frameGeometry().topLeft();
+        const QSize outer = size() + FrameExtra();
+        reg.WriteInteger(QStringLiteral("Top"), corner.y());
+        reg.WriteInteger(QStringLiteral("Left"), corner.x());
+        reg.WriteInteger(QStringLiteral("Height"), outer.height());
+        reg.WriteInteger(QStringLiteral("Width"), outer.width());
+        reg.WriteInteger(QStringLiteral("StyleIndex"), cbxVclStyles->currentIndex());
+        reg.CloseKey();
+    }
+
+    if (reg.OpenKey(SubKey("User_Info"), true)) {
+        for (const auto& [name, edit] : StationFields(this))
+            reg.WriteString(QLatin1String(name), edit->Text());
+        reg.CloseKey();
+    }
+
+    if (reg.OpenKey(SubKey("User_Custom"), true)) {
+        const auto members = UserButtons();
+        for (int i = 0; i < int(members.size()); ++i) {
+            const UserButtonMember& m = members[size_t(i)];
+            reg.WriteBool(UserValue("Usr", i, "ButtonEnabled"), m.CheckBox->isChecked());
+            reg.WriteString(UserValue("Usr", i, "Caption"), m.CaptionEdit->Text());
+            reg.WriteString(UserValue("User", i, "Command"), m.CommandEdit->Text());
+        }
+        reg.CloseKey();
+    }
+
+    // A port is stored only while it is open; a closed one is stored as "no
+    // port", so the next start leaves its controls as designed.
+    if (reg.OpenKey(SubKey("Radio_Serial"), true)) {
+        const bool open = CatSerComm->Active();
+        reg.WriteString(QStringLiteral("CatSerCommPort"),
+                        open ? CatSerComm->DeviceName() : QString());
+        reg.WriteInteger(QStringLiteral("CatSerCommBaudrate"),
+                         open ? int(CatSerComm->Baudrate()) : -1);
+        reg.WriteBool(QStringLiteral("CatSerCommRTS"), open && FlowCtrlCheckBox->isChecked());
+        reg.CloseKey();
+    }
+
+    if (reg.OpenKey(SubKey("GPS_Serial"), true)) {
+        const bool open = GpsSerComm->Active();
+        reg.WriteString(QStringLiteral("GpsSerCommPort"),
+                        open ? GpsSerComm->DeviceName() : QString());
+        reg.WriteInteger(QStringLiteral("GpsSerCommBaudrate"),
+                         open ? int(GpsSerComm->Baudrate()) : -1);
+        // The interval edit always holds an integer of 600 or more by now.
+        const QString interval = SyncIntervalEdit->Text();
+        const auto seconds = StrToIntStrict(interval.toLocal8Bit().toStdString());
+        if (!seconds)
+            throw std::runtime_error(
+                QStringLiteral("'%1' is not a valid integer value").arg(interval).toStdString());
+        reg.WriteInteger(QStringLiteral("GpsSyncInterval"), *seconds);
+        reg.CloseKey();
+    }
+
+    // Written here rather than when the object goes, so that a file that
+    // cannot be written fails the save and the window stays open.
+    reg.Flush();
+}

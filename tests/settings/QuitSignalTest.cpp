@@ -1,0 +1,137 @@
+// The real console process: a quit signal closes it the normal way, so the
+// close handler saves the settings; the restored window comes back at its
+// stored size, centred on the monitor it was closed on.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <csignal>
+#include <gtest/gtest.h>
+
+#include "RegistryFiles.h"
+
+namespace {
+
+using namespace RegistryFiles;
+
+int Dword(const RegistryStore& store, const char* key, const char* name) {
+    const RegistryValue* v = store.FindValue(SubKey(key), QLatin1String(name));
+    if (!v || v->data.size() != 4) {
+        ADD_FAILURE() << name << " missing";
+        return 0;
+    }
+    return int(qFromLittleEndian<quint32>(v->data.constData()));
+}
+
+// Two monitors side by side: 1920x1080 on the left, 2560x1440 on the right.
+const char* const kScreens = R"({"screens": [
+  {"name": "Left", "x": 0, "y": 0, "width": 1920, "height": 1080,
+   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+  {"name": "Right", "x": 1920, "y": 0, "width": 2560, "height": 1440,
+   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+
+class QuitSignalTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        QFile screens(home.filePath(QStringLiteral("screens.json")));
+        ASSERT_TRUE(screens.open(QIODevice::WriteOnly));
+        screens.write(kScreens);
+    }
+
+    // Starts the console with its own settings folder; true once its window
+    // has been shown (and so the signal handlers are in place).
+    bool Start(const RegistryStore& settings) {
+        const QString folder = home.filePath(QStringLiteral("VarnholmSystems"));
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/Zorvdesk.reg"));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(settings.Serialize());
+        file.close();
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                   QStringLiteral("offscreen:configfile=") +
+                       home.filePath(QStringLiteral("screens.json")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+        env.insert(QStringLiteral("ZORVDESK_REPORT_STARTUP"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        console.setProcessEnvironment(env);
+        console.setProcessChannelMode(QProcess::SeparateChannels);
+        console.start(QStringLiteral(ZORV_BUILD_DIR "/src/app/zorvdesk"), {});
+        if (!console.waitForStarted(5000))
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (!stderrText.contains("first exposed") && waited.elapsed() < 30000 &&
+               console.state() == QProcess::Running) {
+            console.waitForReadyRead(200);
+            stderrText += console.readAllStandardError();
+        }
+        return stderrText.contains("first exposed");
+    }
+
+    RegistryStore Saved() {
+        QFile file(home.filePath(QStringLiteral("VarnholmSystems/Zorvdesk.reg")));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return RegistryStore::Parse(file.readAll());
+    }
+
+    void TearDown() override {
+        if (console.state() != QProcess::NotRunning) {
+            console.kill();
+            console.waitForFinished(5000);
+        }
+    }
+
+    QTemporaryDir home;
+    QProcess console;
+    QByteArray stderrText;
+};
+
+TEST_P(QuitSignalTest, SavesTheSettingsAndEndsNormally) {
+    // Closed last on the right monitor at 1078 x 760.
+    RegistryStore settings = Complete();
+    SetDword(settings, "FormInfo", "Left", 3000);
+    SetDword(settings, "FormInfo", "Top", 200);
+    SetText(settings, "User_Info", "MyCall", QStringLiteral("DL1QS"));
+    ASSERT_TRUE(Start(settings)) << stderrText.toStdString();
+    // The process started from nothing: wipe the file to see the close write it.
+    QFile::remove(home.filePath(QStringLiteral("VarnholmSystems/Zorvdesk.reg")));
+
+    ASSERT_EQ(::kill(pid_t(console.processId()), GetParam()), 0);
+    ASSERT_TRUE(console.waitForFinished(15000));
+    stderrText += console.readAllStandardError();
+    EXPECT_EQ(console.exitStatus(), QProcess::NormalExit) << stderrText.toStdString();
+    EXPECT_EQ(console.exitCode(), 0) << stderrText.toStdString();
+
+    const RegistryStore saved = Saved();
+    const RegistryValue* call = saved.FindValue(SubKey("User_Info"), QStringLiteral("MyCall"));
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(RegistryStore::StringFromData(call->data), QStringLiteral("DL1QS"));
+    // The stored size holds (outer sizes count the design frame, whatever
+    // frame the platform draws), and the window sits centred on the right
+    // monitor, whose centre is (1920 + 1280, 720); the platform's own frame,
+    // a few pixels narrower than the design's, shifts the corner a little.
+    EXPECT_EQ(Dword(saved, "FormInfo", "Width"), 1078);
+    EXPECT_EQ(Dword(saved, "FormInfo", "Height"), 760);
+    EXPECT_NEAR(Dword(saved, "FormInfo", "Left") + 1078 / 2, 3200, 20);
+    EXPECT_NEAR(Dword(saved, "FormInfo", "Top") + 760 / 2, 720, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             switch (info.param) {
+                             case SIGTERM:
+                                 return std::string("SIGTERM");
+                             case SIGINT:
+                                 return std::string("SIGINT");
+                             default:
+                                 return std::string("SIGHUP");
+                             }
+                         });
+
+} // namespace
