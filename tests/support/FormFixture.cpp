@@ -1,14 +1,19 @@
 #include "support/FormFixture.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
 #include "platform/ErrorBox.h"
 #include "platform/Memo.h"
+#include "platform/Registry.h"
 #include "platform/SaveDialog.h"
 
 void FormFixture::SetUp() {
+    // Every test starts as a first start: nothing left by an earlier test of
+    // the same process (a saved port would be opened again).
+    QFile::remove(TRegistry::FilePath());
     ResetModuleState();
     clockScope = std::make_unique<ScopedFakeClock>(clock);
     SetErrorBoxSink([this](const QString& message) { errors << message; });
