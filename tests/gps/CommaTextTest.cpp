@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@ struct SplitCase {
     std::string text;
     std::vector<std::string> fields;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << "[" << c.text << "]";
+}
 
 class StrictCommaSplit : public ::testing::TestWithParam<SplitCase> {};
 

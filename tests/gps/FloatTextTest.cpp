@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <cmath>
 #include <limits>
@@ -14,6 +15,10 @@ struct ParseCase {
     char separator;
     std::optional<double> value;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << "[" << c.text << "] with '" << c.separator << "'";
+}
 
 class StrToFloatForms : public ::testing::TestWithParam<ParseCase> {};
 
@@ -60,6 +65,10 @@ struct FormatCase {
     char separator;
     const char* text;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class FloatToStrGeneral : public ::testing::TestWithParam<FormatCase> {};
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ struct GgaTimeCase {
     std::vector<std::string> parsed; // the texts handed to the parser, in order
     const char* text;
 };
+
+void PrintTo(const GgaTimeCase& c, std::ostream* os) {
+    *os << c.sentence;
+}
 
 class GgaTimeRead : public ::testing::TestWithParam<GgaTimeCase> {};
 
@@ -121,6 +126,10 @@ struct MomentCase {
     int hour, minute, second;
     bool sets;
 };
+
+void PrintTo(const MomentCase& c, std::ostream* os) {
+    *os << c.hour << ":" << c.minute << ":" << c.second;
+}
 
 class RadioClockMoment : public ::testing::TestWithParam<MomentCase> {};
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <cmath>
 #include <limits>
@@ -12,6 +13,10 @@ struct GridCase {
     double latitude, longitude;
     const char* square;
 };
+
+void PrintTo(const GridCase& c, std::ostream* os) {
+    *os << c.latitude << ", " << c.longitude << " -> " << c.square;
+}
 
 class GridSquare : public ::testing::TestWithParam<GridCase> {};
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ struct AssemblyCase {
     std::vector<std::string> lines; // handed on
     std::string left;               // still in the buffer afterwards
 };
+
+void PrintTo(const AssemblyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NmeaAssembly : public ::testing::TestWithParam<AssemblyCase> {};
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <cmath>
 #include <string>
@@ -13,6 +14,10 @@ struct CoordinateCase {
     char separator;
     std::optional<double> degrees; // the 32-bit result, widened exactly
 };
+
+void PrintTo(const CoordinateCase& c, std::ostream* os) {
+    *os << "[" << c.field << "] with '" << c.separator << "'";
+}
 
 class NmeaCoordinateConversion : public ::testing::TestWithParam<CoordinateCase> {};
 
@@ -67,6 +72,10 @@ struct RmcCase {
     const char* failedField;
     double latitude, longitude;
 };
+
+void PrintTo(const RmcCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RmcPositionRead : public ::testing::TestWithParam<RmcCase> {};
 

@@ -1,0 +1,112 @@
+// The GPS serial link: opening and closing the port, the port and baud
+// choices, and the assembly of received characters into "$GP" sentences.
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+
+#include "app/TForm1.h"
+#include "gps/NmeaAssembler.h"
+#include "platform/StatusBar.h"
+#include "platform/VaComm.h"
+
+namespace {
+constexpr int kGpsStatusPanel = 1;
+
+// The baud rate the combo stands for. Typed text that names no entry leaves
+// no selection; the port then keeps the rate of the last valid choice rather
+// than guessing one, so a slip of the keyboard never changes a working rate.
+TVaBaudrate ChosenBaudrate(const QComboBox* combo, TVaBaudrate current) {
+    const int index = combo->currentIndex();
+    return index >= brUser && index <= br256000 ? TVaBaudrate(index) : current;
+}
+
+std::string Local8Bit(const QString& text) {
+    return text.toLocal8Bit().toStdString();
+}
+} // namespace
+
+void TForm1::OpenGpsPort() {
+    GpsSerComm->SetDeviceName(GpsSerPortCombo->currentText());
+    GpsSerComm->SetBaudrate(ChosenBaudrate(GpsSerBaudRateCombo, GpsSerComm->Baudrate()));
+    GpsSerComm->SetDatabits(db8);
+    GpsSerComm->SetParity(paNone);
+    GpsSerComm->SetStopbits(sb1);
+    GpsSerComm->PurgeReadWrite();
+    // The receiver only talks: DTR and RTS stay low.
+    GpsSerComm->SetControlDtr(dtrDisabled);
+    GpsSerComm->SetControlRts(rtsDisabled);
+    try {
+        GpsSerComm->PurgeReadWrite();
+        GpsSerComm->Open();
+    } catch (...) {
+        // The reason stays with the port; the operator sees that it failed.
+        WriteCommLog(lsSystem, lkInfo, "Unable to open GPS COM port");
+    }
+}
+
+void TForm1::GpsSerPortComboChange() {
+    OpenGpsPort();
+}
+
+void TForm1::GpsSerPortComboDropDown() {
+    // Refilling the list must leave what the operator typed in place.
+    const QString text = GpsSerPortCombo->currentText();
+    QStringList names;
+    TVaComm::GetComPortNames(names);
+    names.sort(Qt::CaseInsensitive);
+    GpsSerPortCombo->clear();
+    GpsSerPortCombo->addItems(names);
+    GpsSerPortCombo->setCurrentIndex(-1);
+    GpsSerPortCombo->setEditText(text);
+}
+
+void TForm1::GpsSerBaudRateComboChange() {
+    GpsSerComm->SetBaudrate(ChosenBaudrate(GpsSerBaudRateCombo, GpsSerComm->Baudrate()));
+}
+
+void TForm1::GpsSerResetButtonClick() {
+    GpsSerComm->Close();
+}
+
+void TForm1::GpsSerCommOpen() {
+    StatusBar1->SetPanelText(kGpsStatusPanel,
+                             QStringLiteral("GPS: ") + GpsSerComm->DeviceName() + " Active");
+    GpsSerResetButton->setEnabled(true);
+    GpsSerPortCombo->setEnabled(false);
+    GpsSerBaudRateCombo->setEnabled(false);
+    GpsTimeLabel->setVisible(true);
+    GridSqGroup->setVisible(true);
+    WriteCommLog(lsSystem, lkInfo, "GPS: " + Local8Bit(GpsSerComm->DeviceName()) + " opened.");
+}
+
+void TForm1::GpsSerCommClose() {
+    StatusBar1->SetPanelText(kGpsStatusPanel, QStringLiteral("GPS: Inactive"));
+    GpsSerResetButton->setEnabled(false);
+    GpsSerPortCombo->setEnabled(true);
+    GpsSerBaudRateCombo->setEnabled(true);
+    GpsTimeLabel->setVisible(false);
+    GridSqGroup->setVisible(false);
+    WriteCommLog(lsSystem, lkInfo, "GPS: " + Local8Bit(GpsSerComm->DeviceName()) + " closed.");
+}
+
+void TForm1::GpsSerCommRxChar() {
+    AppendGpsInput(GpsRxBuffer, GpsSerComm->ReadText());
+    std::string line;
+    while (TakeGpsLine(GpsRxBuffer, line)) {
+        if (IsGpSentence(line))
+            ProcessGpsSentence(line);
+        // Characters that arrived while the line was handled join the buffer.
+        AppendGpsInput(GpsRxBuffer, GpsSerComm->ReadText());
+    }
+}
+
+void TForm1::ProcessGpsSentence(const std::string& line) {
+    const std::string_view name = std::string_view(line).substr(0, 6);
+    if (name == "$GPGGA")
+        ProcessGPGGA_Sentence(line);
+    if (name == "$GPRMC")
+        ProcessGPRMC_Sentence(line);
+    WriteCommLog(lsGps, lkReceived, line);
+}
