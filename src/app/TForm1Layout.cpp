@@ -518,6 +518,7 @@ void TForm1::BuildLayout() {
     // ---- non-visual components -----------------------------------------------
     CatSerComm = Named(new TVaComm(this), "CatSerComm");
     GpsSerComm = Named(new TVaComm(this), "GpsSerComm");
+    GpsSerComm->SetBaudrate(br4800); // the rate the GPS baud combo shows at start
     CatPollTimer = MakeTimer(this, "CatPollTimer", false, 200);
     TimeSyncIntvlTimer = MakeTimer(this, "TimeSyncIntvlTimer", true, 1000);
     LedTimer = MakeTimer(this, "LedTimer", true, 1000);

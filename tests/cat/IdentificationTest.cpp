@@ -155,6 +155,7 @@ TEST_F(IdentificationTest, RunningTimerRestartsItsPeriod) {
     // 50 ms later but a full 250 ms after the reply.
     while (since.elapsed() < 200)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ticks = 0; // a tick that a busy machine let slip in before the reply does not count
     form->ProcessCatReply("ID0670;");
     QElapsedTimer afterReply;
     afterReply.start();

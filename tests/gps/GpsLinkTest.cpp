@@ -95,6 +95,13 @@ TEST_F(GpsLink, BaudTextMatchingNoEntryKeepsTheLastValidRate) {
     EXPECT_EQ(form->GpsSerComm->Baudrate(), br19200);
 }
 
+TEST_F(GpsLink, NoValidBaudChoiceFromTheStartOpensAt4800) {
+    // A stored rate that names no entry leaves the combo without a selection.
+    form->GpsSerBaudRateCombo->setCurrentIndex(-1);
+    OpenGpsPort();
+    EXPECT_EQ(form->GpsSerComm->Baudrate(), br4800);
+}
+
 TEST_F(GpsLink, DropDownListsPortsSortedWithoutTouchingTheText) {
     form->GpsSerPortCombo->setEditText("/dev/ttyTyped");
     form->GpsSerPortComboDropDown();
