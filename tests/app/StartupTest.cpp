@@ -1,5 +1,8 @@
 // The start-up steps after the style: the main window with its create
 // handler, shown centred, then the about box over it.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -11,6 +14,7 @@
 #include "app/TForm1.h"
 #include "platform/ErrorBox.h"
 #include "platform/Memo.h"
+#include "platform/Registry.h"
 #include "support/FakeClock.h"
 
 namespace {
@@ -56,6 +60,26 @@ TEST_F(Startup, AboutBoxOpensOverTheMainWindowWithTheVersion) {
     EXPECT_EQ(box->Label1->text(), QStringLiteral("Simple Zorv Application - v1.0.5.0"));
     EXPECT_LE((box->frameGeometry().center() - Form1->frameGeometry().center()).manhattanLength(),
               40);
+}
+
+TEST_F(Startup, ACreateStepThatFailsEndsTheHandlerAndTheWindowStillOpens) {
+    // The main key without its window group: the settings load fails on Top.
+    const QString path = TRegistry::FilePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Windows Registry Editor Version 5.00\r\n\r\n"
+               "[HKEY_CURRENT_USER\\Software\\VarnholmSystems\\Zorvdesk]\r\n");
+    file.close();
+
+    TForm1* form = CreateMainWindow();
+    EXPECT_EQ(errors, QStringList{"Failed to get data for 'Top'"});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    EXPECT_TRUE(form->isVisible());
+    // The steps before the load ran: caption and version lines.
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Simple Zorv - v1.0.5.0"));
+    EXPECT_EQ(form->CommLog->Lines().size(), 5);
+    QFile::remove(path);
 }
 
 } // namespace

@@ -3,15 +3,19 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/AdvSmoothToggleButton.h"
 #include "platform/LabeledEdit.h"
 #include "platform/Memo.h"
+#include "platform/Registry.h"
 #include "platform/VaComm.h"
+#include "settings/RegistryStore.h"
 #include "support/FormFixture.h"
 #include "support/Pty.h"
 
@@ -100,6 +104,19 @@ protected:
                 handler();
         };
     }
+    // A stored text value of the registry file, as the save left it.
+    static QString StoredText(const char* key, const char* name) {
+        QFile file(TRegistry::FilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("<no registry file>");
+        const RegistryStore store = RegistryStore::Parse(file.readAll());
+        const RegistryValue* value =
+            store.FindValue(QStringLiteral("Software\\VarnholmSystems\\Zorvdesk\\") + key, name);
+        if (!value)
+            return QStringLiteral("<missing>");
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(value->data.constData()),
+                                  value->data.size() / 2 - 1);
+    }
     Pty radio;
     Pty gps;
     QStringList order;
@@ -110,10 +127,36 @@ TEST_F(CloseHandler, ClosesTheRadioPortBeforeTheGpsPort) {
     form->show();
     EXPECT_TRUE(form->close());
     EXPECT_EQ(order, (QStringList{"radio closed", "gps closed"}));
+    // The settings were saved first, while both ports were still open.
+    EXPECT_EQ(StoredText("Radio_Serial", "CatSerCommPort"), radio.SlavePath());
+    EXPECT_EQ(StoredText("GPS_Serial", "GpsSerCommPort"), gps.SlavePath());
     EXPECT_FALSE(form->CatSerComm->Active());
     EXPECT_FALSE(form->GpsSerComm->Active());
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(CloseHandler, AFailingSaveAbandonsTheCloseWithBothPortsOpen) {
+    OpenBothPorts();
+    form->show();
+    // A settings folder that cannot be created: its parent is a file.
+    QTemporaryDir blocker;
+    QFile parent(blocker.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(parent.open(QIODevice::WriteOnly));
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(parent.fileName()));
+    const bool closed = form->close();
+    qputenv("XDG_CONFIG_HOME", configHome);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(order.isEmpty());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->CatSerComm->Active());
+    EXPECT_TRUE(form->GpsSerComm->Active());
+    // Closing again, with the folder back, goes through.
+    errors.clear();
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(order, (QStringList{"radio closed", "gps closed"}));
 }
 
 TEST_F(CloseHandler, WithBothPortsClosedClosesNothingElse) {
