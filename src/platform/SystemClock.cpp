@@ -41,21 +41,8 @@ SYSTEMTIME FromTm(const std::tm& tm, long nanoseconds) {
 
 class RealClock : public ISystemClock {
 public:
-    SYSTEMTIME GetSystemTime() override {
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        std::tm tm{};
-        gmtime_r(&now.tv_sec, &tm);
-        return FromTm(tm, now.tv_nsec);
-    }
-
-    SYSTEMTIME GetLocalTime() override {
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        std::tm tm{};
-        localtime_r(&now.tv_sec, &tm);
-        return FromTm(tm, now.tv_nsec);
-    }
+    SYSTEMTIME GetSystemTime() override { return Now(gmtime_r); }
+    SYSTEMTIME GetLocalTime() override { return Now(localtime_r); }
 
     bool SetSystemTime(const SYSTEMTIME& utc) override {
         const std::optional<std::int64_t> ms = SystemTimeToUnixMs(utc);
@@ -73,6 +60,16 @@ public:
     }
 
     void Sleep(unsigned milliseconds) override { QThread::msleep(milliseconds); }
+
+private:
+    // The current time broken down by `breakDown` (UTC or the local zone).
+    static SYSTEMTIME Now(std::tm* (*breakDown)(const time_t*, std::tm*)) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::tm tm{};
+        breakDown(&now.tv_sec, &tm);
+        return FromTm(tm, now.tv_nsec);
+    }
 };
 
 RealClock& Real() {

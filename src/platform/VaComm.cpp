@@ -31,46 +31,29 @@ bool IsValidBaudrate(TVaBaudrate rate) {
     return rate >= brUser && rate <= br256000;
 }
 
+// Framing settings of the component in its enumeration order; a value outside
+// the enumeration falls back to 8N1, the only framing the console uses.
+constexpr std::array kDataBits{QSerialPort::Data5, QSerialPort::Data6, QSerialPort::Data7,
+                               QSerialPort::Data8};
+constexpr std::array kParities{QSerialPort::NoParity, QSerialPort::OddParity,
+                               QSerialPort::EvenParity, QSerialPort::MarkParity,
+                               QSerialPort::SpaceParity};
+constexpr std::array kStopBits{QSerialPort::OneStop, QSerialPort::OneAndHalfStop,
+                               QSerialPort::TwoStop};
+
+template <class Table, class Value> auto Lookup(const Table& table, Value value, Value fallback) {
+    const auto index = static_cast<size_t>(value);
+    return table[index < table.size() ? index : static_cast<size_t>(fallback)];
+}
+
 QSerialPort::DataBits ToQt(TVaDatabits bits) {
-    switch (bits) {
-    case db5:
-        return QSerialPort::Data5;
-    case db6:
-        return QSerialPort::Data6;
-    case db7:
-        return QSerialPort::Data7;
-    case db8:
-        break;
-    }
-    return QSerialPort::Data8;
+    return Lookup(kDataBits, bits, db8);
 }
-
 QSerialPort::Parity ToQt(TVaParity parity) {
-    switch (parity) {
-    case paOdd:
-        return QSerialPort::OddParity;
-    case paEven:
-        return QSerialPort::EvenParity;
-    case paMark:
-        return QSerialPort::MarkParity;
-    case paSpace:
-        return QSerialPort::SpaceParity;
-    case paNone:
-        break;
-    }
-    return QSerialPort::NoParity;
+    return Lookup(kParities, parity, paNone);
 }
-
 QSerialPort::StopBits ToQt(TVaStopbits bits) {
-    switch (bits) {
-    case sb15:
-        return QSerialPort::OneAndHalfStop;
-    case sb2:
-        return QSerialPort::TwoStop;
-    case sb1:
-        break;
-    }
-    return QSerialPort::OneStop;
+    return Lookup(kStopBits, bits, sb1);
 }
 
 [[noreturn]] void Fail(const QString& message) {

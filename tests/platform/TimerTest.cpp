@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/ErrorBox.h"
@@ -41,38 +42,48 @@ TEST_F(TimerTest, TicksEveryInterval) {
     EXPECT_LE(ticks.size(), 6u);
 }
 
-TEST_F(TimerTest, SettingTheSameIntervalOrEnabledKeepsThePeriod) {
-    Start(200);
-    QTest::qWait(120);
-    timer.SetInterval(200);
-    timer.SetEnabled(true);
-    QTest::qWait(140); // t = 260: the first tick, due at 200, has come
-    ASSERT_EQ(ticks.size(), 1u);
-    EXPECT_LT(ticks[0], 250);
+// A change made 120 ms into a 200 ms period: only a real change starts the
+// period afresh.
+struct PeriodCase {
+    const char* what;
+    std::function<void(TTimer&)> change;
+    bool restarts;
+};
+
+void PrintTo(const PeriodCase& c, std::ostream* os) {
+    *os << c.what;
 }
 
-TEST_F(TimerTest, ChangingTheIntervalRestartsThePeriod) {
+class TimerPeriodTest : public TimerTest, public ::testing::WithParamInterface<PeriodCase> {};
+
+TEST_P(TimerPeriodTest, OnlyARealChangeRestartsThePeriod) {
     Start(200);
     QTest::qWait(120);
-    timer.SetInterval(201); // next tick due at 321
-    QTest::qWait(140);
-    EXPECT_TRUE(ticks.empty());
+    GetParam().change(timer);
+    QTest::qWait(140); // t = 260
+    if (!GetParam().restarts) {
+        ASSERT_EQ(ticks.size(), 1u); // due at 200
+        EXPECT_LT(ticks[0], 250);
+        return;
+    }
+    EXPECT_TRUE(ticks.empty()); // due at 320
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ticks.empty(); }, 500));
     ASSERT_EQ(ticks.size(), 1u);
     EXPECT_GE(ticks[0], 300);
 }
 
-TEST_F(TimerTest, DisablingAndEnablingRestartsThePeriod) {
-    Start(200);
-    QTest::qWait(120);
-    timer.SetEnabled(false);
-    timer.SetEnabled(true); // next tick due at 320
-    QTest::qWait(140);
-    EXPECT_TRUE(ticks.empty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ticks.empty(); }, 500));
-    ASSERT_EQ(ticks.size(), 1u);
-    EXPECT_GE(ticks[0], 300);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimerPeriodTest,
+    ::testing::Values(PeriodCase{"SameInterval", [](TTimer& t) { t.SetInterval(200); }, false},
+                      PeriodCase{"EnabledAgain", [](TTimer& t) { t.SetEnabled(true); }, false},
+                      PeriodCase{"NewInterval", [](TTimer& t) { t.SetInterval(201); }, true},
+                      PeriodCase{"OffAndOn",
+                                 [](TTimer& t) {
+                                     t.SetEnabled(false);
+                                     t.SetEnabled(true);
+                                 },
+                                 true}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(TimerTest, DisabledTimerAndZeroIntervalDoNotTick) {
     timer.SetInterval(20);

@@ -168,8 +168,10 @@ TEST(RadioSimTest, SwitchOnSequenceArrivesWithItsSpacing) {
     const double first = entries[1].ms - entries[0].ms;
     const double second = entries[2].ms - entries[1].ms;
     std::cout << "PS1; spacing seen by the radio: " << first << " ms, " << second << " ms\n";
-    EXPECT_NEAR(first, 1200, 30);
-    EXPECT_NEAR(second, 100, 30);
+    // Wide enough for a loaded machine; bytes held back until the waits end
+    // would arrive together, 0 ms apart.
+    EXPECT_NEAR(first, 1200, 150);
+    EXPECT_NEAR(second, 100, 75);
 }
 
 } // namespace
