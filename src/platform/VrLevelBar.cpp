@@ -6,15 +6,18 @@
 #include "platform/InstrumentLook.h"
 
 namespace {
-// How often the peak marker steps back once its hold time is over.
-constexpr int kPeakFallTickMs = 10;
+// The peak marker falls PeakSpeed steps per 10 ms once its hold time is over,
+// redrawn at 25 frames a second: smooth to the eye, and a meter that moves
+// all day long does not keep the CPU busy with repaints.
+constexpr int kPeakFallTickMs = 40;
+constexpr int kPeakStepsPerTick = kPeakFallTickMs / 10;
 } // namespace
 
 TVrLevelBar::TVrLevelBar(QWidget* parent) : QWidget(parent), peakTimer_(new QTimer(this)) {
     peakTimer_->setSingleShot(true);
     connect(peakTimer_, &QTimer::timeout, this, [this] {
         // Hold is over: fall toward the bar, PeakSpeed steps each tick.
-        peak_ = std::max(position_, peak_ - std::max(1, peakSpeed_));
+        peak_ = std::max(position_, peak_ - kPeakStepsPerTick * std::max(1, peakSpeed_));
         update();
         if (peak_ > position_)
             peakTimer_->start(kPeakFallTickMs);
