@@ -19,7 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "CatBenchMain.h"
+#include "BenchSupport.h"
 #include "app/TForm1.h"
 #include "platform/LabeledEdit.h"
 #include "platform/Timer.h"
@@ -140,4 +140,4 @@ void BM_CatPollCpu(benchmark::State& state) {
 BENCHMARK(BM_CatPollCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 } // namespace
 
-ZORV_CAT_BENCHMARK_MAIN()
+ZORV_BENCHMARK_MAIN()

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <string>
 
-#include "CatBenchMain.h"
+#include "BenchSupport.h"
 #include "app/TForm1.h"
 #include "platform/VaComm.h"
 #include "support/FakeClock.h"
@@ -22,26 +22,10 @@ const std::string QuietTickReplies =
     "FA014074000;FB007074000;RM3042;RM4013;RM5200;RM6020;RM7100;RM8196;TX0;ID0670;RM0128;";
 constexpr int RepliesPerQuietTick = 11;
 
-struct Window {
-    Window() : scope(clock) {
-        ResetModuleState();
-        form = new TForm1();
-        Form1 = form;
-        form->FormCreate();
-        form->show();
-    }
-    ~Window() {
-        delete form;
-        Form1 = nullptr;
-    }
-    FakeClock clock; // the start-up queries' 50 ms are recorded, not waited
-    ScopedFakeClock scope;
-    TForm1* form;
-};
 
 // Whole replies handed to the receive handler as one read of `ticks` ticks.
 void BM_CatReceiveFromBuffer(benchmark::State& state) {
-    Window w;
+    BenchWindow w;
     std::string read;
     for (int i = 0; i < state.range(0); ++i)
         read += TickReplies;
@@ -59,7 +43,7 @@ BENCHMARK(BM_CatReceiveFromBuffer)->Arg(1)->Arg(100);
 
 // The same with "Yaesu Serial" ticked: every reply also becomes a log line.
 void BM_CatReceiveLogged(benchmark::State& state) {
-    Window w;
+    BenchWindow w;
     w.form->DbgYaesuLogCheckBox->setChecked(true);
     for (auto _ : state) {
         CatRxBuffer += TickReplies;
@@ -77,7 +61,7 @@ BENCHMARK(BM_CatReceiveLogged);
 // Through a pseudo-terminal and the serial port component: the far end writes
 // `ticks` ticks of replies, the handler runs until the last has been shown.
 void BM_CatReceiveOverPty(benchmark::State& state) {
-    Window w;
+    BenchWindow w;
     Pty pty;
     w.form->SerialComPortCombo->setEditText(pty.SlavePath());
     w.form->BaudRateCombo->setCurrentIndex(br115200);
@@ -107,4 +91,4 @@ void BM_CatReceiveOverPty(benchmark::State& state) {
 BENCHMARK(BM_CatReceiveOverPty)->Arg(1)->Arg(20);
 } // namespace
 
-ZORV_CAT_BENCHMARK_MAIN()
+ZORV_BENCHMARK_MAIN()

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/TForm1.h"
 #include "gps/GridSquare.h"
 #include "gps/NmeaAssembler.h"
@@ -63,22 +64,6 @@ std::string ReceiverSecond(int second) {
     return text;
 }
 
-struct Window {
-    Window() : scope(clock) {
-        ResetModuleState();
-        form = new TForm1();
-        Form1 = form;
-        form->FormCreate();
-        form->show();
-    }
-    ~Window() {
-        delete form;
-        Form1 = nullptr;
-    }
-    FakeClock clock; // nothing here may ever set the machine's clock
-    ScopedFakeClock scope;
-    TForm1* form;
-};
 
 std::vector<std::string> Track(int seconds, int secondsPerRead) {
     std::vector<std::string> reads;
@@ -93,7 +78,7 @@ std::vector<std::string> Track(int seconds, int secondsPerRead) {
 
 // Whole reads handed to the receive handler: `range(0)` receiver seconds each.
 void BM_GpsReceiveFromBuffer(benchmark::State& state) {
-    Window w;
+    BenchWindow w;
     const std::vector<std::string> reads = Track(3600, int(state.range(0)));
     std::size_t next = 0;
     for (auto _ : state) {
@@ -111,7 +96,7 @@ BENCHMARK(BM_GpsReceiveFromBuffer)->Arg(1)->Arg(100);
 // Through a pseudo-terminal and the serial port component: the far end writes
 // `range(0)` receiver seconds, the window runs until the last time is shown.
 void BM_GpsReceiveOverPty(benchmark::State& state) {
-    Window w;
+    BenchWindow w;
     Pty pty;
     w.form->GpsSerPortCombo->setEditText(pty.SlavePath());
     w.form->GpsSerPortComboChange();
@@ -178,17 +163,4 @@ BENCHMARK(BM_LatLonToGridSquare);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QTemporaryDir config; // never the developer's own settings
-    setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
-    TApplication app(argc, argv);
-    SetErrorBoxSink([](const QString& message) {
-        std::fprintf(stderr, "error box: %s\n", message.toLocal8Bit().constData());
-    });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZORV_BENCHMARK_MAIN()

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
+#include "BenchSupport.h"
 #include "platform/Memo.h"
 
 namespace {
@@ -35,11 +36,4 @@ BENCHMARK(BM_MemoLinesAdd)->Args({1000, 0})->Args({1000, 50000})->Unit(benchmark
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+ZORV_BENCHMARK_MAIN()

@@ -4,7 +4,7 @@
 #include <QMainWindow>
 #include <QTest>
 
-#include "CatBenchMain.h"
+#include "BenchSupport.h"
 #include "app/TForm1.h"
 #include "support/FakeClock.h"
 
@@ -48,4 +48,4 @@ BENCHMARK(BM_BareWindowToFirstPaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-ZORV_CAT_BENCHMARK_MAIN()
+ZORV_BENCHMARK_MAIN()
