@@ -99,6 +99,32 @@ QStringList BaudNames() {
     return names;
 }
 
+// The controls both serial port groups share, in the same places: the port
+// name with its "RESET" beside it, and the baud list (the rates' names, index
+// = value) below.
+struct PortGroupControls {
+    TComboBox* Port;
+    QPushButton* Reset;
+    TComboBox* Baud;
+};
+PortGroupControls MakePortGroupControls(QGroupBox* group, const char* portName,
+                                        const char* resetName, const char* baudName,
+                                        const char* labelPrefix, int baudWidth) {
+    const QString prefix = QString::fromLatin1(labelPrefix);
+    PortGroupControls c;
+    MakeLabel(group, (prefix + "PortLabel").toLatin1().constData(), QStringLiteral("Serial Port:"),
+              {8, 26, 66, 17});
+    c.Port = MakeCombo(group, portName, {75, 23, 88, 23}, true);
+    c.Port->setEditText(QStringLiteral("<sel port>"));
+    c.Reset = MakeButton(group, resetName, QStringLiteral("RESET"), {168, 22, 50, 25});
+    c.Reset->setEnabled(false);
+    MakeLabel(group, (prefix + "BaudLabel").toLatin1().constData(), QStringLiteral("Baud:"),
+              {8, 56, 66, 17});
+    c.Baud = MakeCombo(group, baudName, {75, 53, baudWidth, 23}, true);
+    c.Baud->addItems(BaudNames());
+    return c;
+}
+
 TVrMeter* MakeMeter(QWidget* parent, const char* name, const QRect& place, int min, int max,
                     const QString& caption) {
     auto* meter = Placed(new TVrMeter(parent), name, place);
@@ -377,15 +403,11 @@ void TForm1::BuildLayout() {
 
     GroupBox6 =
         MakeGroup(Setup, "GroupBox6", QStringLiteral("Yaesu CAT Port:"), {632, 3, 225, 113});
-    MakeLabel(GroupBox6, "CatPortLabel", QStringLiteral("Serial Port:"), {8, 26, 66, 17});
-    SerialComPortCombo = MakeCombo(GroupBox6, "SerialComPortCombo", {75, 23, 88, 23}, true);
-    SerialComPortCombo->setEditText(QStringLiteral("<sel port>"));
-    SerialResetButton =
-        MakeButton(GroupBox6, "SerialResetButton", QStringLiteral("RESET"), {168, 22, 50, 25});
-    SerialResetButton->setEnabled(false);
-    MakeLabel(GroupBox6, "CatBaudLabel", QStringLiteral("Baud:"), {8, 56, 66, 17});
-    BaudRateCombo = MakeCombo(GroupBox6, "BaudRateCombo", {75, 53, 143, 23}, true);
-    BaudRateCombo->addItems(BaudNames());
+    const PortGroupControls cat = MakePortGroupControls(
+        GroupBox6, "SerialComPortCombo", "SerialResetButton", "BaudRateCombo", "Cat", 143);
+    SerialComPortCombo = cat.Port;
+    SerialResetButton = cat.Reset;
+    BaudRateCombo = cat.Baud;
     BaudRateCombo->setCurrentIndex(-1); // text only: no entry is selected
     BaudRateCombo->setEditText(QStringLiteral("br4800"));
     FlowCtrlCheckBox =
@@ -393,15 +415,11 @@ void TForm1::BuildLayout() {
 
     GroupBox7 =
         MakeGroup(Setup, "GroupBox7", QStringLiteral("GPS Sync Port:"), {632, 136, 225, 265});
-    MakeLabel(GroupBox7, "GpsPortLabel", QStringLiteral("Serial Port:"), {8, 26, 66, 17});
-    GpsSerPortCombo = MakeCombo(GroupBox7, "GpsSerPortCombo", {75, 23, 88, 23}, true);
-    GpsSerPortCombo->setEditText(QStringLiteral("<sel port>"));
-    GpsSerResetButton =
-        MakeButton(GroupBox7, "GpsSerResetButton", QStringLiteral("RESET"), {168, 22, 50, 25});
-    GpsSerResetButton->setEnabled(false);
-    MakeLabel(GroupBox7, "GpsBaudLabel", QStringLiteral("Baud:"), {8, 56, 66, 17});
-    GpsSerBaudRateCombo = MakeCombo(GroupBox7, "GpsSerBaudRateCombo", {75, 53, 110, 23}, true);
-    GpsSerBaudRateCombo->addItems(BaudNames());
+    const PortGroupControls gps = MakePortGroupControls(
+        GroupBox7, "GpsSerPortCombo", "GpsSerResetButton", "GpsSerBaudRateCombo", "Gps", 110);
+    GpsSerPortCombo = gps.Port;
+    GpsSerResetButton = gps.Reset;
+    GpsSerBaudRateCombo = gps.Baud;
     GpsSerBaudRateCombo->setCurrentIndex(br4800);
     GpsLED = Placed(new TShape(GroupBox7), "GpsLED", {197, 57, 15, 15});
     GpsLED->SetBrushColor(Qt::white);

@@ -2,20 +2,11 @@
 
 #include "commlog/LogLine.h"
 #include "commlog/LogTypes.h"
+#include "support/FakeClock.h"
 
 namespace {
 
-SYSTEMTIME Stamp() {
-    SYSTEMTIME t;
-    t.wYear = 2023;
-    t.wMonth = 12;
-    t.wDay = 7;
-    t.wHour = 14;
-    t.wMinute = 3;
-    t.wSecond = 5;
-    t.wMilliseconds = 123;
-    return t;
-}
+SYSTEMTIME Stamp() { return MakeSystemTime(2023, 12, 7, 14, 3, 5, 123); }
 
 struct LineCase {
     int source;

@@ -6,6 +6,7 @@
 
 #include "cat/IntParse.h"
 #include "gps/GgaTime.h"
+#include "support/FakeClock.h"
 
 namespace {
 
@@ -18,18 +19,7 @@ struct RecordingParser {
     }
 };
 
-SYSTEMTIME PcDate() {
-    SYSTEMTIME t;
-    t.wYear = 2025;
-    t.wMonth = 3;
-    t.wDay = 2;
-    t.wDayOfWeek = 0;
-    t.wHour = 1;
-    t.wMinute = 2;
-    t.wSecond = 3;
-    t.wMilliseconds = 4;
-    return t;
-}
+SYSTEMTIME PcDate() { return MakeSystemTime(2025, 3, 2, 1, 2, 3, 4); }
 
 struct GgaTimeCase {
     const char* name;

@@ -10,19 +10,6 @@
 
 namespace {
 
-SYSTEMTIME Make(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-                int ms = 0) {
-    SYSTEMTIME t;
-    t.wYear = static_cast<std::uint16_t>(year);
-    t.wMonth = static_cast<std::uint16_t>(month);
-    t.wDay = static_cast<std::uint16_t>(day);
-    t.wHour = static_cast<std::uint16_t>(hour);
-    t.wMinute = static_cast<std::uint16_t>(minute);
-    t.wSecond = static_cast<std::uint16_t>(second);
-    t.wMilliseconds = static_cast<std::uint16_t>(ms);
-    return t;
-}
-
 QDateTime ToQt(const SYSTEMTIME& t) {
     return QDateTime(QDate(t.wYear, t.wMonth, t.wDay),
                      QTime(t.wHour, t.wMinute, t.wSecond, t.wMilliseconds), Qt::UTC);
@@ -55,30 +42,30 @@ TEST_P(SystemTimeRangeTest, AcceptsOnlyFieldsInRangeAndConvertsExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SystemTimeRangeTest,
-    ::testing::Values(TimeCase{"Ordinary", Make(2025, 3, 2, 12, 35, 19, 470), true},
-                      TimeCase{"EpochStart", Make(1970, 1, 1), true},
-                      TimeCase{"BeforeEpoch", Make(1969, 12, 31, 23, 59, 59, 999), true},
-                      TimeCase{"FirstDayAllowed", Make(1601, 1, 1), true},
-                      TimeCase{"LastDayAllowed", Make(30827, 12, 31, 23, 59, 59, 999), true},
-                      TimeCase{"LeapDay2024", Make(2024, 2, 29), true},
-                      TimeCase{"LeapDay2000", Make(2000, 2, 29), true},
-                      TimeCase{"YearTooEarly", Make(1600, 12, 31), false},
-                      TimeCase{"YearTooLate", Make(30828, 1, 1), false},
-                      TimeCase{"MonthZero", Make(2025, 0, 1), false},
-                      TimeCase{"Month13", Make(2025, 13, 1), false},
-                      TimeCase{"DayZero", Make(2025, 3, 0), false},
-                      TimeCase{"April31", Make(2025, 4, 31), false},
-                      TimeCase{"LeapDay2023", Make(2023, 2, 29), false},
-                      TimeCase{"LeapDay1900", Make(1900, 2, 29), false},
-                      TimeCase{"Hour24", Make(2025, 3, 2, 24), false},
+    ::testing::Values(TimeCase{"Ordinary", MakeSystemTime(2025, 3, 2, 12, 35, 19, 470), true},
+                      TimeCase{"EpochStart", MakeSystemTime(1970, 1, 1), true},
+                      TimeCase{"BeforeEpoch", MakeSystemTime(1969, 12, 31, 23, 59, 59, 999), true},
+                      TimeCase{"FirstDayAllowed", MakeSystemTime(1601, 1, 1), true},
+                      TimeCase{"LastDayAllowed", MakeSystemTime(30827, 12, 31, 23, 59, 59, 999), true},
+                      TimeCase{"LeapDay2024", MakeSystemTime(2024, 2, 29), true},
+                      TimeCase{"LeapDay2000", MakeSystemTime(2000, 2, 29), true},
+                      TimeCase{"YearTooEarly", MakeSystemTime(1600, 12, 31), false},
+                      TimeCase{"YearTooLate", MakeSystemTime(30828, 1, 1), false},
+                      TimeCase{"MonthZero", MakeSystemTime(2025, 0, 1), false},
+                      TimeCase{"Month13", MakeSystemTime(2025, 13, 1), false},
+                      TimeCase{"DayZero", MakeSystemTime(2025, 3, 0), false},
+                      TimeCase{"April31", MakeSystemTime(2025, 4, 31), false},
+                      TimeCase{"LeapDay2023", MakeSystemTime(2023, 2, 29), false},
+                      TimeCase{"LeapDay1900", MakeSystemTime(1900, 2, 29), false},
+                      TimeCase{"Hour24", MakeSystemTime(2025, 3, 2, 24), false},
                       // A time field that failed to parse is stored as -10000: 55536 in 16 bits.
-                      TimeCase{"UnparsedHour", Make(2025, 3, 2, 55536), false},
-                      TimeCase{"Minute60", Make(2025, 3, 2, 0, 60), false},
-                      TimeCase{"UnparsedMinute", Make(2025, 3, 2, 0, 55536), false},
-                      TimeCase{"Second60", Make(2025, 3, 2, 0, 0, 60), false},
-                      TimeCase{"Ms1000", Make(2025, 3, 2, 0, 0, 0, 1000), false},
+                      TimeCase{"UnparsedHour", MakeSystemTime(2025, 3, 2, 55536), false},
+                      TimeCase{"Minute60", MakeSystemTime(2025, 3, 2, 0, 60), false},
+                      TimeCase{"UnparsedMinute", MakeSystemTime(2025, 3, 2, 0, 55536), false},
+                      TimeCase{"Second60", MakeSystemTime(2025, 3, 2, 0, 0, 60), false},
+                      TimeCase{"Ms1000", MakeSystemTime(2025, 3, 2, 0, 0, 0, 1000), false},
                       // -10000 x 10 in 16 bits.
-                      TimeCase{"UnparsedMs", Make(2025, 3, 2, 0, 0, 0, 31072), false}),
+                      TimeCase{"UnparsedMs", MakeSystemTime(2025, 3, 2, 0, 0, 0, 31072), false}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(SystemClockTest, RealClockReadsUtcAndLocalTimeWithMilliseconds) {

@@ -22,6 +22,18 @@ QDateTime ToDateTime(const SYSTEMTIME& t) {
 }
 } // namespace
 
+SYSTEMTIME MakeSystemTime(int year, int month, int day, int hour, int minute, int second, int ms) {
+    SYSTEMTIME t;
+    t.wYear = static_cast<std::uint16_t>(year);
+    t.wMonth = static_cast<std::uint16_t>(month);
+    t.wDay = static_cast<std::uint16_t>(day);
+    t.wHour = static_cast<std::uint16_t>(hour);
+    t.wMinute = static_cast<std::uint16_t>(minute);
+    t.wSecond = static_cast<std::uint16_t>(second);
+    t.wMilliseconds = static_cast<std::uint16_t>(ms);
+    return t;
+}
+
 FakeClock::FakeClock() {
     utc = FromDateTime(QDateTime(QDate(2025, 3, 2), QTime(8, 0), Qt::UTC));
     local = FromDateTime(ToDateTime(utc).addSecs(3600));

@@ -5,6 +5,10 @@
 
 #include "platform/SystemClock.h"
 
+// A clock record from its parts (each stored in its 16-bit field as given).
+SYSTEMTIME MakeSystemTime(int year, int month, int day, int hour = 0, int minute = 0,
+                          int second = 0, int ms = 0);
+
 class FakeClock : public ISystemClock {
 public:
     FakeClock();
@@ -16,12 +20,12 @@ public:
     // Moves both clocks forward.
     void Advance(unsigned milliseconds);
 
-    SYSTEMTIME utc;   // 2025-03-02 08:00:00.000 at construction
-    SYSTEMTIME local; // utc + 1 hour at construction
-    bool setResult = true;               // what SetSystemTime answers
-    std::vector<SYSTEMTIME> setCalls;    // every SetSystemTime call
-    std::vector<unsigned> sleeps;        // every Sleep call, in ms
-    bool realSleep = false;              // also wait for real (integration tests)
+    SYSTEMTIME utc;                   // 2025-03-02 08:00:00.000 at construction
+    SYSTEMTIME local;                 // utc + 1 hour at construction
+    bool setResult = true;            // what SetSystemTime answers
+    std::vector<SYSTEMTIME> setCalls; // every SetSystemTime call
+    std::vector<unsigned> sleeps;     // every Sleep call, in ms
+    bool realSleep = false;           // also wait for real (integration tests)
 };
 
 // Installs a FakeClock as the clock in force for one scope.
