@@ -1,5 +1,7 @@
 #include "support/Pty.h"
 
+#include "SimPty.h"
+
 #include <QElapsedTimer>
 #include <cerrno>
 #include <cstring>
@@ -78,7 +80,7 @@ Pty::Pty() {
     char name[256] = {};
     termios raw{};
     cfmakeraw(&raw);
-    if (openpty(&fd_, &slave_, name, &raw, nullptr) != 0) {
+    if (OpenUnlockedPty(&fd_, &slave_, name, &raw) != 0) {
         ADD_FAILURE() << "openpty failed: " << std::strerror(errno);
         fd_ = slave_ = -1;
         return;

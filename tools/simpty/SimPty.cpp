@@ -1,5 +1,6 @@
 #include "SimPty.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -28,12 +30,35 @@ std::runtime_error SystemError(const std::string& what) {
 
 } // namespace
 
+int OpenUnlockedPty(int* master, int* slave, char* name, const termios* mode) {
+    constexpr int kTries = 32;
+    std::vector<int> held; // pairs whose number is still locked, kept until we have one
+    int result = -1;
+    for (int i = 0; i < kTries; ++i) {
+        if (openpty(master, slave, name, mode, nullptr) != 0)
+            break;
+        std::string lock = std::string("/run/lock/LCK..") + name;
+        std::replace(lock.begin() + 15, lock.end(), '/', '_');
+        if (::access(lock.c_str(), F_OK) != 0) {
+            result = 0;
+            break;
+        }
+        held.push_back(*master);
+        held.push_back(*slave);
+    }
+    const int saved = errno;
+    for (int fd : held)
+        ::close(fd);
+    errno = saved;
+    return result;
+}
+
 SimPty::SimPty() {
     termios raw{};
     cfmakeraw(&raw);
     cfsetspeed(&raw, B38400);
     char name[256] = {};
-    if (openpty(&master_, &slave_, name, &raw, nullptr) != 0)
+    if (OpenUnlockedPty(&master_, &slave_, name, &raw) != 0)
         throw SystemError("openpty");
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     fcntl(master_, F_SETFD, FD_CLOEXEC);

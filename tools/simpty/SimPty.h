@@ -8,6 +8,14 @@
 #include <string_view>
 #include <vector>
 
+struct termios;
+
+// Opens a pseudo-terminal pair whose slave no serial port holds a lock for. A
+// number just given back can be handed out again while its last holder is
+// still removing its lock file in /run/lock, and a port opened on it then
+// fails as busy. Returns 0, or -1 with errno set, like openpty().
+int OpenUnlockedPty(int* master, int* slave, char* name, const termios* mode);
+
 class SimPty {
 public:
     // Opens the pair in raw mode (no echo: the simulator must never read back
