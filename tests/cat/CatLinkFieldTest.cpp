@@ -2,14 +2,18 @@
 // session, a radio switched off while the console runs, a peer that floods
 // the line, a burst of power-state replies.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -186,8 +190,17 @@ TEST_F(CatFloodTest, RadioFloodLeavesThePollTimerTicking) {
         ++ticks;
         poll();
     };
+    qint64 longestGap = 0;
+    QElapsedTimer sinceTick;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout,
+                     [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    sinceTick.start();
+    timer.start(100);
 
     QTest::qWait(2500);
+    std::printf("[ measured ] longest gap between 100 ms ticks during the flood: %lld ms\n",
+                static_cast<long long>(longestGap));
 
     EXPECT_GE(ticks, 2);
     int polls = 0;
@@ -248,10 +261,9 @@ TEST_P(CatPowerBurstTest, StartupQueriesRunOncePerEvent) {
     EXPECT_EQ(Sent().size(), 6);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CatPowerBurstTest,
-    ::testing::Values(PowerBurstCase{"PowerOnAnswers", 3, false},
-                      PowerBurstCase{"Flood", 1024, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CatPowerBurstTest,
+                         ::testing::Values(PowerBurstCase{"PowerOnAnswers", 3, false},
+                                           PowerBurstCase{"Flood", 1024, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

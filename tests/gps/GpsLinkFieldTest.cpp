@@ -1,11 +1,14 @@
 // The GPS link as receivers and operators meet it: a receiver unplugged while
 // the console runs, a log replayed at line speed, a comma locale, midnight,
 // the time field's forms, a sentence damaged on the line.
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "gps/GpsFixture.h"
@@ -84,13 +87,21 @@ TEST_F(GpsLinkField, FloodLeavesTheWindowWorking) {
     ClearLog();
     OpenOn(flood.DevicePath());
     int ticks = 0;
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        longestGap = std::max(longestGap, sinceTick.restart());
+    });
+    sinceTick.start();
     timer.start(100);
 
     QTest::qWait(2000);
 
     EXPECT_GE(ticks, 10);
+    std::printf("[ measured ] longest gap between 100 ms ticks during the flood: %lld ms\n",
+                static_cast<long long>(longestGap));
     EXPECT_EQ(form->GpsTimeLabel->text(), "GPS: 12:35:19.000");
     EXPECT_EQ(form->GridLabel->text(), "JN58sc");
     form->GpsSerResetButtonClick();
@@ -113,7 +124,8 @@ TEST_F(GpsLinkField, CommaLocaleStillGivesThePositionAndGrid) {
     ASSERT_TRUE(fixed) << form->GridLabel->text().toStdString();
 
     EXPECT_TRUE(form->MyLatitudeEdit->Text().startsWith("48.1173"));
-    EXPECT_TRUE(form->MyLongitudeEdit->Text().startsWith("11.51")) << form->MyLongitudeEdit->Text().toStdString();
+    EXPECT_TRUE(form->MyLongitudeEdit->Text().startsWith("11.51"))
+        << form->MyLongitudeEdit->Text().toStdString();
     EXPECT_EQ(form->MyGridEdit->Text(), "JN58sc");
     EXPECT_TRUE(form->RevGeoButton->isEnabled());
     const QStringList log = LogTexts();
