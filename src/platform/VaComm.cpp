@@ -108,13 +108,13 @@ dev_t ControllingTerminal() {
 
 // The terminals of the machine's consoles: writing a command there puts it on
 // somebody's screen and can take over their session. /dev/tty (5,0),
-// /dev/console (5,1), /dev/ptmx (5,2), the virtual consoles /dev/tty0 to
-// /dev/tty63 (4,0-63; serial ports start at 4,64), and the terminal this
-// program runs in, whatever name leads to it.
+// /dev/console (5,1), /dev/ptmx (5,2), /dev/ttyprintk (5,3), the virtual
+// consoles /dev/tty0 to /dev/tty63 (4,0-63; serial ports start at 4,64), and
+// the terminal this program runs in, whatever name leads to it.
 bool IsConsoleTerminal(dev_t device) {
     const unsigned maj = major(device);
     const unsigned min = minor(device);
-    if ((maj == 5 && min <= 2) || (maj == 4 && min < 64))
+    if ((maj == 5 && min <= 3) || (maj == 4 && min < 64))
         return true;
     const dev_t own = ControllingTerminal();
     return own != 0 && device == own;
