@@ -7,6 +7,7 @@
 
 #include "BenchSupport.h"
 #include "app/TForm1.h"
+#include "cat/ReplyFramer.h"
 #include "platform/VaComm.h"
 #include "support/FakeClock.h"
 #include "support/Pty.h"
@@ -22,8 +23,8 @@ const std::string QuietTickReplies =
     "FA014074000;FB007074000;RM3042;RM4013;RM5200;RM6020;RM7100;RM8196;TX0;ID0670;RM0128;";
 constexpr int RepliesPerQuietTick = 11;
 
-
-// Whole replies handed to the receive handler as one read of `ticks` ticks.
+// Whole replies handed to the receive handler as one read of `ticks` ticks
+// (20 ticks stay within what one event handles).
 void BM_CatReceiveFromBuffer(benchmark::State& state) {
     BenchWindow w;
     std::string read;
@@ -39,7 +40,21 @@ void BM_CatReceiveFromBuffer(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0) * RepliesPerTick);
     state.SetLabel("replies");
 }
-BENCHMARK(BM_CatReceiveFromBuffer)->Arg(1)->Arg(100);
+BENCHMARK(BM_CatReceiveFromBuffer)->Arg(1)->Arg(20);
+
+// A flooding peer's backlog of `range(0)` kB cut in one pass, the newest
+// replies kept: linear in the backlog.
+void BM_CatFloodBacklogCut(benchmark::State& state) {
+    std::string backlog;
+    while (backlog.size() < std::size_t(state.range(0)) * 1024)
+        backlog += TickReplies;
+    for (auto _ : state) {
+        std::string buffer = backlog;
+        benchmark::DoNotOptimize(TakeCatReplies(buffer, CatRepliesPerRead));
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(backlog.size()));
+}
+BENCHMARK(BM_CatFloodBacklogCut)->Arg(16)->Arg(1024);
 
 // The same with "Yaesu Serial" ticked: every reply also becomes a log line.
 void BM_CatReceiveLogged(benchmark::State& state) {

@@ -64,7 +64,6 @@ std::string ReceiverSecond(int second) {
     return text;
 }
 
-
 std::vector<std::string> Track(int seconds, int secondsPerRead) {
     std::vector<std::string> reads;
     for (int s = 0; s < seconds; s += secondsPerRead) {
@@ -76,7 +75,8 @@ std::vector<std::string> Track(int seconds, int secondsPerRead) {
     return reads;
 }
 
-// Whole reads handed to the receive handler: `range(0)` receiver seconds each.
+// Whole reads handed to the receive handler: `range(0)` receiver seconds each
+// (36 seconds stay within what one event handles).
 void BM_GpsReceiveFromBuffer(benchmark::State& state) {
     BenchWindow w;
     const std::vector<std::string> reads = Track(3600, int(state.range(0)));
@@ -91,7 +91,7 @@ void BM_GpsReceiveFromBuffer(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0) * LinesPerSecond);
     state.SetLabel("lines");
 }
-BENCHMARK(BM_GpsReceiveFromBuffer)->Arg(1)->Arg(100);
+BENCHMARK(BM_GpsReceiveFromBuffer)->Arg(1)->Arg(36);
 
 // Through a pseudo-terminal and the serial port component: the far end writes
 // `range(0)` receiver seconds, the window runs until the last time is shown.
@@ -145,6 +145,21 @@ void BM_NmeaAssembly(benchmark::State& state) {
     state.SetLabel("lines");
 }
 BENCHMARK(BM_NmeaAssembly);
+
+// A log replayed at line speed: `range(0)` receiver seconds of backlog cut in
+// one pass, the newest lines kept: linear in the backlog.
+void BM_GpsFloodBacklogCut(benchmark::State& state) {
+    std::string backlog;
+    for (const std::string& read : Track(3600, 1))
+        backlog += read;
+    backlog.resize(std::min<std::size_t>(backlog.size(), std::size_t(state.range(0)) * 1024));
+    for (auto _ : state) {
+        std::string buffer = backlog;
+        benchmark::DoNotOptimize(TakeGpsLines(buffer, kGpsLinesPerRead));
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(backlog.size()));
+}
+BENCHMARK(BM_GpsFloodBacklogCut)->Arg(16)->Arg(1024);
 
 void BM_LatLonToGridSquare(benchmark::State& state) {
     std::vector<std::pair<double, double>> positions;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <exception>
@@ -21,6 +22,28 @@ namespace {
 // The rate the baud combo shows before anything is chosen: with no entry
 // selected the port opens at what the operator sees.
 constexpr TVaBaudrate UnselectedBaudrate = br4800;
+
+// Reads one received-character event makes: the first, and one more for the
+// replies that came in while the first ones were handled (the start-up
+// queries wait 50 ms). Anything later gets an event of its own, so a peer
+// that sends faster than the console handles never holds the window.
+constexpr int CatReadsPerEvent = 2;
+
+// The start-up queries go out at most once per received-character event. A
+// radio switched on answers each "PS1;" of the power-on sequence, often all
+// in one read; the queries' answers are the same however many ran, and each
+// run blocks the window for 50 ms.
+bool inCatRxEvent = false;
+bool startupQueriesSentInEvent = false;
+
+class CatRxEventScope {
+public:
+    CatRxEventScope() {
+        inCatRxEvent = true;
+        startupQueriesSentInEvent = false;
+    }
+    ~CatRxEventScope() { inCatRxEvent = false; }
+};
 
 std::string ToAnsi(const QString& text) {
     return text.toLocal8Bit().toStdString();
@@ -82,6 +105,9 @@ void TForm1::PowerOnRadio() {
 }
 
 void TForm1::SendStartupQueries() {
+    if (inCatRxEvent && startupQueriesSentInEvent)
+        return;
+    startupQueriesSentInEvent = inCatRxEvent;
     SendCatCommands(StartupQuerySequence);
 }
 
@@ -131,26 +157,42 @@ void TForm1::CatSerCommClose() {
 }
 
 void TForm1::CatSerCommRxChar() {
+    const CatRxEventScope event;
+    std::size_t dropped = 0;
+    // One alert for the event, however the event ends.
+    const auto reportDropped = qScopeGuard([&] {
+        if (dropped > 0)
+            WriteCommLog(lsSystem, lkAlert,
+                         "Radio input too fast: " + std::to_string(dropped) + " replies dropped");
+    });
     // The first read is not guarded: a failure here goes to the error box and
     // the link keeps working with the next event.
     AppendCatInput(CatRxBuffer, CatSerComm->ReadText());
-    bool more = CatRxBuffer.find(';') != std::string::npos;
-    while (more) {
-        try {
-            std::optional<std::string> reply = CutCatReply(CatRxBuffer);
-            if (reply && !reply->empty()) {
-                WriteCommLog(lsRadio, lkReceived, *reply);
-                ProcessCatReply(*reply);
+    if (CatRxBuffer.find(';') == std::string::npos)
+        return;
+    for (int read = 1;; ++read) {
+        CatReplyBatch batch = TakeCatReplies(CatRxBuffer, CatRepliesPerRead);
+        dropped += batch.dropped;
+        for (std::size_t i = 0; i < batch.replies.size(); ++i) {
+            try {
+                WriteCommLog(lsRadio, lkReceived, batch.replies[i]);
+                ProcessCatReply(batch.replies[i]);
+            } catch (...) {
+                // The failed reply is gone; the ones after it wait for the
+                // next event, as if they had never been taken.
+                ReturnCatReplies(CatRxBuffer, batch.replies, i + 1);
+                WriteCommLog(lsRadio, lkReceived, "Failed delete char.");
+                return;
             }
-        } catch (...) {
-            WriteCommLog(lsRadio, lkReceived, "Failed delete char.");
-            return;
         }
-        // Replies that arrived while this one was handled (the start-up
-        // queries wait 50 ms inside it) are taken in this same event.
+        if (read >= CatReadsPerEvent)
+            return;
+        // Replies that arrived while these were handled are taken in this
+        // same event.
         try {
             AppendCatInput(CatRxBuffer, CatSerComm->ReadText());
-            more = CatRxBuffer.find(';') != std::string::npos;
+            if (CatRxBuffer.find(';') == std::string::npos)
+                return;
         } catch (...) {
             WriteCommLog(lsRadio, lkReceived, "Failed to ReadText");
             return;

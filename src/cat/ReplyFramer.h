@@ -28,3 +28,25 @@ std::optional<std::string> CutCatReply(std::string& buffer);
 // Every whole reply in `buffer`, in order, empty replies skipped; the
 // unterminated tail stays in `buffer`.
 std::vector<std::string> CutCatReplies(std::string& buffer);
+
+// The whole replies one received-character event takes at most from one
+// read. A radio answers what it is asked, about ten replies a poll, plus the
+// auto-information of a turning dial; only a flooding peer (a replayed log, a
+// runaway bridge) comes near this, and handling its every reply would hold
+// the window for seconds.
+inline constexpr std::size_t CatRepliesPerRead = 256;
+
+struct CatReplyBatch {
+    std::vector<std::string> replies; // in order of arrival, empty replies skipped
+    std::size_t dropped = 0;          // older whole replies left out for the bound
+};
+
+// Takes every whole reply out of `buffer` in one pass, cut by position and
+// erased once (linear in the buffer), keeping the newest `limit` of them: the
+// latest state of the radio is what counts. The unterminated tail stays.
+CatReplyBatch TakeCatReplies(std::string& buffer, std::size_t limit);
+
+// Puts replies taken but not handled (from index `first` on) back at the
+// front of `buffer`, ahead of what arrived after them.
+void ReturnCatReplies(std::string& buffer, const std::vector<std::string>& replies,
+                      std::size_t first);

@@ -16,11 +16,95 @@ bool GgaHasTime(std::string_view sentence) {
     return Copy(sentence, 8, 2) != ",,";
 }
 
+namespace {
+bool IsDigits(std::string_view text) {
+    for (const char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// hhmmss, then nothing or "." and up to three digits.
+bool IsPlainTimeField(std::string_view field) {
+    if (field.size() < 6 || !IsDigits(field.substr(0, 6)))
+        return false;
+    if (field.size() == 6)
+        return true;
+    return field[6] == '.' && field.size() <= 10 && IsDigits(field.substr(7));
+}
+
+constexpr std::int64_t kDayMs = 24 * 60 * 60 * 1000;
+
+// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
+std::int64_t DaysFromCivil(int y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return static_cast<std::int64_t>(era) * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+void CivilFromDays(std::int64_t z, int& y, unsigned& m, unsigned& d) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+bool HasTimeOfDay(const SYSTEMTIME& t) {
+    return t.wHour <= 23 && t.wMinute <= 59 && t.wSecond <= 59 && t.wMilliseconds <= 999;
+}
+
+std::int64_t TimeOfDayMs(const SYSTEMTIME& t) {
+    return ((t.wHour * 60 + t.wMinute) * 60 + t.wSecond) * 1000LL + t.wMilliseconds;
+}
+} // namespace
+
 void ReadGgaTime(std::string_view sentence, SYSTEMTIME& record, const GgaIntParser& parse) {
+    const std::string_view rest = sentence.size() > 7 ? sentence.substr(7) : std::string_view();
+    const std::string_view field = rest.substr(0, rest.find(','));
+    if (IsPlainTimeField(field)) {
+        record.wHour = static_cast<std::uint16_t>(parse(std::string(field.substr(0, 2))));
+        record.wMinute = static_cast<std::uint16_t>(parse(std::string(field.substr(2, 2))));
+        record.wSecond = static_cast<std::uint16_t>(parse(std::string(field.substr(4, 2))));
+        const std::string_view fraction = field.size() > 7 ? field.substr(7) : std::string_view();
+        // Tenths, hundredths or milliseconds, by the number of digits.
+        static constexpr int kScale[] = {0, 100, 10, 1};
+        record.wMilliseconds = static_cast<std::uint16_t>(
+            fraction.empty() ? 0 : kScale[fraction.size()] * parse(std::string(fraction)));
+        return;
+    }
     record.wHour = static_cast<std::uint16_t>(parse(Copy(sentence, 8, 2)));
     record.wMinute = static_cast<std::uint16_t>(parse(Copy(sentence, 10, 2)));
     record.wSecond = static_cast<std::uint16_t>(parse(Copy(sentence, 12, 2)));
     record.wMilliseconds = static_cast<std::uint16_t>(10 * parse(Copy(sentence, 15, 2)));
+}
+
+void PlaceGgaTimeOnNearestDate(SYSTEMTIME& record, const SYSTEMTIME& pcUtc) {
+    if (!HasTimeOfDay(record) || !HasTimeOfDay(pcUtc) || pcUtc.wMonth < 1 || pcUtc.wMonth > 12 ||
+        pcUtc.wDay < 1 || pcUtc.wDay > 31)
+        return;
+    std::int64_t day = DaysFromCivil(pcUtc.wYear, pcUtc.wMonth, pcUtc.wDay);
+    const std::int64_t gap = TimeOfDayMs(record) - TimeOfDayMs(pcUtc);
+    if (gap > kDayMs / 2)
+        --day;
+    else if (gap < -kDayMs / 2)
+        ++day;
+    int year = 0;
+    unsigned month = 0;
+    unsigned dayOfMonth = 0;
+    CivilFromDays(day, year, month, dayOfMonth);
+    record.wYear = static_cast<std::uint16_t>(year);
+    record.wMonth = static_cast<std::uint16_t>(month);
+    record.wDay = static_cast<std::uint16_t>(dayOfMonth);
+    // 1970-01-01 was a Thursday; Sunday is 0.
+    record.wDayOfWeek = static_cast<std::uint16_t>(((day % 7) + 11) % 7);
 }
 
 std::string FormatGpsTimeText(const SYSTEMTIME& record) {

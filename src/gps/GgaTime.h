@@ -1,8 +1,7 @@
 #pragma once
-// GPS time of day from a GGA sentence, read at fixed character positions of
-// a time field of the form hhmmss.ss, and the texts and radio clock commands
-// made from it. Every value is used as stored in the 16-bit clock record, so a
-// part that is not a number (-10000) reads 55536, or 31072 as milliseconds.
+// GPS time of day from a GGA sentence, the date it belongs to, and the texts
+// and radio clock commands made from it. Every value is used as stored in the 16-bit clock record,
+// so a part that is not a number (-10000) reads 55536, or 31072 as milliseconds.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,10 +16,21 @@ using GgaIntParser = std::function<int(const std::string&)>;
 // empty time field followed by an empty latitude, a receiver without time yet.
 bool GgaHasTime(std::string_view sentence);
 
-// Overwrites the time of day of `record` from the sentence: hours from
-// positions 8-9, minutes 10-11, seconds 12-13 and 10 x the hundredths at
-// 15-16; position 14 (the decimal point) is not read. The date stays.
+// Overwrites the time of day of `record` from the sentence's time field (from
+// position 8, counting from 1 at the "$", up to the next comma). Receivers
+// write it as hhmmss followed by nothing, by "." alone, or by "." and one,
+// two or three digits of fraction (tenths, hundredths, milliseconds); all of
+// these are read as written. Any other field is read at the fixed positions
+// of the hhmmss.ss form, with every part through `parse`: hours 8-9, minutes
+// 10-11, seconds 12-13, 10 x the hundredths at 15-16. The date stays.
 void ReadGgaTime(std::string_view sentence, SYSTEMTIME& record, const GgaIntParser& parse);
+
+// The receiver sends a time of day without its date. Puts that time of day on
+// the date next to the PC's (the day before, the same or the day after) that
+// lies nearest the PC's UTC time `pcUtc`, so a sentence stamped just before
+// midnight and handled just after it (or the reverse) lands on its own day.
+// A time of day or a PC date out of range leaves `record` as it is.
+void PlaceGgaTimeOnNearestDate(SYSTEMTIME& record, const SYSTEMTIME& pcUtc);
 
 // "GPS: %02d:%02d:%02d.%03d" of the record's time of day.
 std::string FormatGpsTimeText(const SYSTEMTIME& record);

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include "app/TForm1.h"
@@ -13,6 +14,8 @@
 
 namespace {
 constexpr int kGpsStatusPanel = 1;
+// Reads one received-character event makes (see the receive handler).
+constexpr int kGpsReadsPerEvent = 2;
 
 // The baud rate the combo stands for. Typed text that names no entry leaves
 // no selection; the port then keeps the rate of the last valid choice rather
@@ -92,17 +95,49 @@ void TForm1::GpsSerCommClose() {
 }
 
 void TForm1::GpsSerCommRxChar() {
+    std::size_t dropped = 0;
+    // One alert for the event, however the event ends.
+    const auto reportDropped = qScopeGuard([&] {
+        if (dropped > 0)
+            WriteCommLog(lsSystem, lkAlert,
+                         "GPS input too fast: " + std::to_string(dropped) + " lines dropped");
+    });
     AppendGpsInput(GpsRxBuffer, GpsSerComm->ReadText());
-    std::string line;
-    while (TakeGpsLine(GpsRxBuffer, line)) {
-        if (IsGpSentence(line))
-            ProcessGpsSentence(line);
-        // Characters that arrived while the line was handled join the buffer.
+    if (GpsRxBuffer.find("\r\n") == std::string::npos)
+        return;
+    for (int read = 1;; ++read) {
+        GpsLineBatch batch = TakeGpsLines(GpsRxBuffer, kGpsLinesPerRead);
+        dropped += batch.dropped;
+        for (std::size_t i = 0; i < batch.lines.size(); ++i) {
+            if (!IsGpSentence(batch.lines[i]))
+                continue;
+            try {
+                ProcessGpsSentence(batch.lines[i]);
+            } catch (...) {
+                // Only the line being handled is lost; the rest wait.
+                ReturnGpsLines(GpsRxBuffer, batch.lines, i + 1);
+                throw;
+            }
+        }
+        // Characters that arrived while the lines were handled join the
+        // buffer; later ones get an event of their own, so a peer faster
+        // than the console never holds the window.
+        if (read >= kGpsReadsPerEvent)
+            return;
         AppendGpsInput(GpsRxBuffer, GpsSerComm->ReadText());
+        if (GpsRxBuffer.find("\r\n") == std::string::npos)
+            return;
     }
 }
 
 void TForm1::ProcessGpsSentence(const std::string& line) {
+    // A sentence damaged on the line must not set the clock or the position;
+    // the operator still sees it in the log. Receivers that send no checksum
+    // are taken as they come.
+    if (CheckNmeaChecksum(line) == NmeaChecksumState::Invalid) {
+        WriteCommLog(lsGps, lkReceived, line + "  (checksum failed, ignored)");
+        return;
+    }
     const std::string_view name = std::string_view(line).substr(0, 6);
     if (name == "$GPGGA")
         ProcessGPGGA_Sentence(line);

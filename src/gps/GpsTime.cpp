@@ -32,10 +32,13 @@ QString FromLocal8Bit(const std::string& text) {
 void TForm1::ProcessGPGGA_Sentence(const std::string& sentence) {
     std::string text;
     if (GgaHasTime(sentence)) {
-        SYSTEMTIME gpsTime;
-        GetSystemTime(&gpsTime);
-        // Only the time of day comes from the receiver; the date stays the PC's.
+        SYSTEMTIME pcUtc;
+        GetSystemTime(&pcUtc);
+        // Only the time of day comes from the receiver; the date is the PC's,
+        // or its neighbour when the two stand on either side of midnight.
+        SYSTEMTIME gpsTime = pcUtc;
         ReadGgaTime(sentence, gpsTime, [this](const std::string& part) { return ParseInt(part); });
+        PlaceGgaTimeOnNearestDate(gpsTime, pcUtc);
         text = FormatGpsTimeText(gpsTime);
 
         if (SyncTimeCheckBox->isChecked()) {

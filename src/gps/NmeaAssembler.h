@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The most characters kept that no CR LF has ended yet. A sentence is at most
 // 82 characters including "$" and CR LF, and receivers that add decimals run a
@@ -30,3 +31,28 @@ std::string_view TrimNmeaLine(std::string_view text);
 // True for a line that starts with "$GP" exactly (case-sensitive): other
 // talkers, proprietary sentences and partial lines are dropped.
 bool IsGpSentence(std::string_view line);
+
+// The lines one received-character event takes at most from one read. A
+// receiver sends a few dozen lines a second even at 10 fixes a second; only
+// a flooding peer (a log replayed at line speed) comes near this.
+inline constexpr std::size_t kGpsLinesPerRead = 256;
+
+struct GpsLineBatch {
+    std::vector<std::string> lines; // trimmed, in order, empty lines skipped
+    std::size_t dropped = 0;        // older lines left out for the bound
+};
+
+// Takes every line ended by CR LF out of `buffer` in one pass, cut by
+// position and erased once (linear in the buffer), keeping the newest
+// `limit`: the latest fix is what counts. The unended rest stays.
+GpsLineBatch TakeGpsLines(std::string& buffer, std::size_t limit);
+
+// Puts lines taken but not handled (from index `first` on) back at the front
+// of `buffer`, each with its CR LF.
+void ReturnGpsLines(std::string& buffer, const std::vector<std::string>& lines, std::size_t first);
+
+// The "*hh" checksum at the end of a sentence: the XOR of every character
+// between "$" and "*", as two hexadecimal digits (either case). A sentence
+// without that ending carries no checksum; receivers may leave it out.
+enum class NmeaChecksumState { Absent, Valid, Invalid };
+NmeaChecksumState CheckNmeaChecksum(std::string_view sentence);

@@ -31,8 +31,10 @@ void SetCaption(QLabel* label, const QString& text) {
 } // namespace
 
 void TForm1::ProcessGPRMC_Sentence(const std::string& sentence) {
+    // NMEA writes its numbers with "." on every receiver; the log shows them
+    // the way the operator's system writes numbers.
     const char separator = LocaleDecimalSeparator();
-    const RmcPosition reading = ReadRmcPosition(sentence, separator);
+    const RmcPosition reading = ReadRmcPosition(sentence, '.');
     std::string gridSquare = "Unknown";
     double latitude = 0;
     double longitude = 0;

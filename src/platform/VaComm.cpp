@@ -2,11 +2,15 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include "platform/ErrorBox.h"
 #include "platform/SystemClock.h"
@@ -26,6 +30,9 @@ constexpr qint64 kOutputBufferSize = 2048;
 constexpr int kWriteTimeoutMs = 1000;
 // Lets the far end settle before the port may be opened again.
 constexpr unsigned kCloseWaitMs = 300;
+// What the serial layer may hold for the window thread beyond the driver's
+// own buffer: a peer that outpaces the console then waits on the line.
+constexpr qint64 kReadBufferSize = 4 * TVaComm::ReadTextLimit;
 
 bool IsValidBaudrate(TVaBaudrate rate) {
     return rate >= brUser && rate <= br256000;
@@ -71,6 +78,61 @@ QString OpenFailure(const QString& name, QSerialPort::SerialPortError error, con
     }
 }
 
+// The path the serial layer opens for a port name: a bare name lives in /dev.
+QString SystemLocation(const QString& name) {
+    if (name.startsWith(u'/') || name.startsWith(QLatin1String("./")) ||
+        name.startsWith(QLatin1String("../")))
+        return name;
+    return QStringLiteral("/dev/") + name;
+}
+
+// The terminal the program was started from, if any (field 7 of
+// /proc/self/stat, the kernel's encoding of a device number); 0 for none.
+dev_t ControllingTerminal() {
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.read(4096);
+    const qsizetype close = text.lastIndexOf(')');
+    if (close < 0)
+        return 0;
+    // state, ppid, pgrp, session, tty_nr
+    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+    if (fields.size() < 5)
+        return 0;
+    const unsigned long number = fields[4].toULong();
+    if (number == 0)
+        return 0;
+    return makedev((number >> 8) & 0xfff, (number & 0xff) | ((number >> 12) & 0xfff00));
+}
+
+// The terminals of the machine's consoles: writing a command there puts it on
+// somebody's screen and can take over their session. /dev/tty (5,0),
+// /dev/console (5,1), /dev/ptmx (5,2), /dev/ttyprintk (5,3), the virtual
+// consoles /dev/tty0 to /dev/tty63 (4,0-63; serial ports start at 4,64), and
+// the terminal this program runs in, whatever name leads to it.
+bool IsConsoleTerminal(dev_t device) {
+    const unsigned maj = major(device);
+    const unsigned min = minor(device);
+    if ((maj == 5 && min <= 3) || (maj == 4 && min < 64))
+        return true;
+    const dev_t own = ControllingTerminal();
+    return own != 0 && device == own;
+}
+
+// Why `name` must not be opened as a serial port; empty when it may be tried.
+// A name that does not exist is left to the open, which reports it.
+QString RefusalOf(const QString& name) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(SystemLocation(name)).constData(), &info) != 0)
+        return {};
+    if (!S_ISCHR(info.st_mode))
+        return QStringLiteral("%1 is not a serial device").arg(name);
+    if (IsConsoleTerminal(info.st_rdev))
+        return QStringLiteral("%1 is a console terminal, not a serial port").arg(name);
+    return {};
+}
+
 } // namespace
 
 int VaBaudrateBits(TVaBaudrate rate) {
@@ -78,6 +140,7 @@ int VaBaudrateBits(TVaBaudrate rate) {
 }
 
 TVaComm::TVaComm(QObject* parent) : QObject(parent), port_(new QSerialPort(this)) {
+    port_->setReadBufferSize(kReadBufferSize);
     connect(port_, &QSerialPort::readyRead, this, &TVaComm::QueueRxChar);
     connect(port_, &QSerialPort::errorOccurred, this, &TVaComm::PortError);
 }
@@ -156,6 +219,13 @@ void TVaComm::Open() {
     if (bits == 0)
         Fail(QStringLiteral("Unable to open serial port %1: no baud rate chosen").arg(deviceName_));
 
+    deviceLost_ = false;
+    if (!deviceName_.isEmpty()) {
+        const QString refusal = RefusalOf(deviceName_);
+        if (!refusal.isEmpty())
+            Fail(refusal);
+    }
+
     port_->setPortName(deviceName_);
     port_->setBaudRate(bits);
     port_->setDataBits(ToQt(databits_));
@@ -171,6 +241,11 @@ void TVaComm::Open() {
                                   : OpenFailure(deviceName_, port_->error(), port_->errorString());
         port_->clearError();
         Fail(message);
+    }
+    if (!::isatty(port_->handle())) {
+        port_->close();
+        port_->clearError();
+        Fail(QStringLiteral("%1 is not a serial device").arg(deviceName_));
     }
     ApplyModemLines();
     lostQueued_ = false;
@@ -213,14 +288,17 @@ std::string TVaComm::ReadText() {
         return {};
     // Bytes that arrived while the window thread was busy (a handler waiting in
     // Sleep) are still in the driver: fetch them now, so that a handler's second
-    // read sees them. Qt reads a chunk at a time; the loop is bounded by what
-    // the driver reported.
-    for (int chunk = 0; chunk < 64 && KernelBytes() > 0; ++chunk) {
+    // read sees them. Qt reads a chunk at a time; the loop ends once a call's
+    // worth is at hand or the driver is empty.
+    if (inRxChar_)
+        readInRx_ = true;
+    for (int chunk = 0; chunk < 64 && port_->bytesAvailable() < ReadTextLimit && KernelBytes() > 0;
+         ++chunk) {
         if (!port_->waitForReadyRead(0))
             break;
     }
     port_->clearError();
-    const QByteArray bytes = port_->readAll();
+    const QByteArray bytes = port_->read(ReadTextLimit);
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
@@ -290,12 +368,17 @@ void TVaComm::DeliverRxChar() {
         return;
     inRxChar_ = true;
     rxMissed_ = false;
+    readInRx_ = false;
     if (OnRxChar)
         Guarded([&] { OnRxChar(static_cast<int>(count)); });
     inRxChar_ = false;
-    if (rxMissed_ && Active() && WaitingBytes() > 0)
+    // Bytes the handler left (it takes a bounded amount an event) get their
+    // own event, queued behind whatever else waits: timers, painting and a
+    // quit signal keep their turn however fast the peer sends.
+    if ((rxMissed_ || readInRx_) && Active() && WaitingBytes() > 0)
         QueueRxChar();
     rxMissed_ = false;
+    readInRx_ = false;
 }
 
 void TVaComm::PortError(int error) {
@@ -317,8 +400,10 @@ void TVaComm::PortError(int error) {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (lostQueued_ && Active())
+            if (lostQueued_ && Active()) {
                 Close();
+                deviceLost_ = true;
+            }
             lostQueued_ = false;
         },
         Qt::QueuedConnection);

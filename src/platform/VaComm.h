@@ -43,6 +43,11 @@ public:
     QString DeviceName() const { return deviceName_; }
     // A device path (/dev/ttyUSB0, /dev/pts/3, a symlink); a bare name such as
     // ttyS0 is looked up in /dev. Throws EVaCommError while the port is open.
+    // Only a serial line opens: Open refuses the console's own terminals
+    // (/dev/tty, the virtual consoles, /dev/console, /dev/ptmx, the terminal
+    // the program was started from) and anything that is not a character
+    // device taking terminal settings, since a port name is opened on every
+    // keystroke and "tty" is a prefix of most serial names.
     void SetDeviceName(const QString& name);
     TVaBaudrate Baudrate() const { return baudrate_; }
     // Applied at once to an open port. brUser (and any value outside the
@@ -60,7 +65,8 @@ public:
     // Opens with the settings above, 8N1 unless set otherwise, no handshake;
     // DTR and RTS as chosen where the device has modem lines (a pseudo-terminal
     // has none, which is no failure). Throws EVaCommError with the reason
-    // (already open, no rate, device missing, busy or not permitted). Raises
+    // (already open, no rate, device missing, busy, not permitted, or not a
+    // serial line, see SetDeviceName). Raises
     // OnOpen before returning; a failure inside OnOpen goes to the error box.
     void Open();
     // Nothing on a closed port. Otherwise runs a waiting OnRxChar first, closes,
@@ -70,9 +76,16 @@ public:
     // event loop, so OnClose tells the owner.
     void Close();
     bool Active() const;
-    // All bytes received and not yet read, including those that arrived while
-    // the window thread was blocked; empty when there are none or when closed.
+    // True after the device went away while open (switched off, unplugged)
+    // and the port was closed for it, until the next Open: the operator did
+    // not give the port up, so it is remembered as chosen.
+    bool DeviceLost() const { return deviceLost_; }
+    // The bytes received and not yet read, including those that arrived while
+    // the window thread was blocked, up to ReadTextLimit a call; empty when
+    // there are none or when closed. A peer faster than the console fills
+    // the driver and then waits: what it sends is never held here unbounded.
     std::string ReadText();
+    static constexpr qint64 ReadTextLimit = 16384;
     // Hands the bytes to the device at once, so they leave even while the
     // caller then blocks in Sleep. Up to 2048 bytes may wait for the device;
     // a text that finds no room within the 1000 ms write timeout, a text
@@ -88,7 +101,10 @@ public:
     // Raised from the event loop after bytes arrived, never while a handler of
     // the same port still runs: bytes that arrive meanwhile are read by that
     // handler's next ReadText or raise the event again once it has returned.
-    // A failure that leaves the handler goes to the error box.
+    // A handler that leaves bytes waiting (it reads a bounded amount) is
+    // raised again from the event loop, after timers, painting and signals
+    // have had their turn. A failure that leaves the handler goes to the
+    // error box.
     std::function<void(int count)> OnRxChar;
 
 private:
@@ -114,4 +130,6 @@ private:
     bool rxQueued_ = false;   // a delivery of OnRxChar waits in the event queue
     bool rxMissed_ = false;   // bytes arrived while the handler ran
     bool lostQueued_ = false; // the device went away; a close is queued
+    bool deviceLost_ = false; // closed because the device went away
+    bool readInRx_ = false;   // the running handler read from the port
 };

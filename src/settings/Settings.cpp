@@ -64,10 +64,16 @@ std::array<std::pair<const char*, TLabeledEdit*>, 6> StationFields(const TForm1*
 
 // A port is stored only while it is open; a closed one is stored as "no
 // port" (empty name, baud -1), so the next start leaves its controls as
-// designed.
+// designed. A port closed because its device went away (a radio switched
+// off, an adapter unplugged) is still the operator's choice and is stored as
+// open, so the next start tries it again.
+bool PortChosen(const TVaComm& port) {
+    return port.Active() || port.DeviceLost();
+}
+
 void WritePortChoice(TRegistry& reg, const TVaComm& port, const char* nameValue,
                      const char* baudValue) {
-    const bool open = port.Active();
+    const bool open = PortChosen(port);
     reg.WriteString(QLatin1String(nameValue), open ? port.DeviceName() : QString());
     reg.WriteInteger(QLatin1String(baudValue), open ? int(port.Baudrate()) : -1);
 }
@@ -186,7 +192,7 @@ void TForm1::SaveRegistrySettings() {
     if (reg.OpenKey(SubKey("Radio_Serial"), true)) {
         WritePortChoice(reg, *CatSerComm, "CatSerCommPort", "CatSerCommBaudrate");
         reg.WriteBool(QStringLiteral("CatSerCommRTS"),
-                      CatSerComm->Active() && FlowCtrlCheckBox->isChecked());
+                      PortChosen(*CatSerComm) && FlowCtrlCheckBox->isChecked());
         reg.CloseKey();
     }
 

@@ -109,4 +109,64 @@ TEST(ReplyFramerTest, PartialReplyExactlyAtTheBoundIsKept) {
     EXPECT_EQ(buffer.front(), 'p');
     EXPECT_EQ(buffer.back(), 'q');
 }
+
+// One read's replies, taken in one pass: the newest ones kept when a flooding
+// peer sends more than an event handles, and the count of the rest.
+struct BatchRow {
+    const char* name;
+    std::string buffer;
+    std::size_t limit;
+    Replies replies;
+    std::size_t dropped;
+    std::string left;
+};
+
+void PrintTo(const BatchRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ReplyBatchTest : public ::testing::TestWithParam<BatchRow> {};
+
+TEST_P(ReplyBatchTest, TakesWholeRepliesKeepingTheNewest) {
+    const BatchRow& row = GetParam();
+    std::string buffer = row.buffer;
+    const CatReplyBatch batch = TakeCatReplies(buffer, row.limit);
+    EXPECT_EQ(batch.replies, row.replies);
+    EXPECT_EQ(batch.dropped, row.dropped);
+    EXPECT_EQ(buffer, row.left);
+}
+
+const BatchRow BatchRows[] = {
+    {"Nothing", "", 4, {}, 0, ""},
+    {"OnlyATail", "FA0140", 4, {}, 0, "FA0140"},
+    {"WithinTheBound", ";FA014074000;;PS1;ID0", 4, {"FA014074000;", "PS1;"}, 0, "ID0"},
+    {"OldestDropped", "PS1;PS0;PS1;FA1;FB2;", 2, {"FA1;", "FB2;"}, 3, ""},
+    {"EmptyRepliesNeitherKeptNorCounted", ";;A1;;B2;;C3;x", 2, {"B2;", "C3;"}, 1, "x"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ReplyBatchTest, ::testing::ValuesIn(BatchRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplyFramerTest, RepliesNotHandledGoBackInFront) {
+    std::string buffer = "FA1;FB2;RM3;tail";
+    const CatReplyBatch batch = TakeCatReplies(buffer, 10);
+    ReturnCatReplies(buffer, batch.replies, 1);
+    EXPECT_EQ(buffer, "FB2;RM3;tail");
+}
+
+TEST(ReplyFramerTest, BigBacklogIsCutInOnePass) {
+    // Cutting from the front reply by reply moves the whole rest each time;
+    // a megabyte of replies would take minutes that way.
+    std::string buffer;
+    for (int i = 0; i < 250000; ++i)
+        buffer += "PS1;";
+    buffer += "FA0";
+    const CatReplyBatch batch = TakeCatReplies(buffer, CatRepliesPerRead);
+    EXPECT_EQ(batch.replies.size(), CatRepliesPerRead);
+    EXPECT_EQ(batch.dropped, 250000 - CatRepliesPerRead);
+    EXPECT_EQ(buffer, "FA0");
+    std::string again(1000000, ';');
+    EXPECT_TRUE(CutCatReplies(again).empty());
+    EXPECT_TRUE(again.empty());
+}
 } // namespace

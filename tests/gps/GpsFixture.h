@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return LogTexts().contains(QString(kSentinel)); }))
             << "the window did not handle: " << bytes;
     }
-    static constexpr const char* kSentinel = "$GPTXT,01,01,02,END*00";
+    static constexpr const char* kSentinel = "$GPTXT,01,01,02,END*02";
 
     void LogGps(bool on = true) { form->DbgGpsLogCheckBox->setChecked(on); }
     QString Panel(int index) const { return form->StatusBar1->PanelText(index); }

@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string kGga = "$GPGGA,123519.47,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
+const std::string kGga = "$GPGGA,123519.47,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*6A";
 const std::string kGsv = "$GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74";
 
 using GpsLink = GpsFixture;
@@ -140,13 +140,13 @@ TEST_F(GpsLink, ReceivedTextIsCutIntoLinesOnlyAtCrLf) {
     EXPECT_TRUE(LogTexts().isEmpty());
     Receive("\n"
             "\r\n\r\n"                         // blank lines from the receiver
-            "  $GPGSA,A,3,04,05,,09*2D \t\r\n" // blanks around the sentence
+            "  $GPGSA,A,3,04,05,,09*38 \t\r\n" // blanks around the sentence
             "$GNGGA,1,2\r\n$gpgga,3\r\n"       // other talkers and letter case
             "$PUBX,00,x\r\n"                   // proprietary
             "$GPZDA,1\n$GPZDA,2\r\n"           // LF alone is no line end
             "5.4,M,46.9,M,,*47\r\n");          // the tail of a sentence
     EXPECT_EQ(LogTexts(),
-              Texts({kGga, "$GPGSA,A,3,04,05,,09*2D", "$GPZDA,1", GpsFixture::kSentinel}));
+              Texts({kGga, "$GPGSA,A,3,04,05,,09*38", "$GPZDA,1", GpsFixture::kSentinel}));
     // The LF inside the one line handed on breaks it in the memo.
     const QStringList lines = LogLines();
     EXPECT_EQ(lines.at(lines.size() - 2), "$GPZDA,2");

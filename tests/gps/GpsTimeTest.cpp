@@ -39,6 +39,7 @@ TEST_F(GpsTime, SentenceWithoutTimeShowsUnlockedAndKeepsTheSyncArmed) {
 }
 
 TEST_F(GpsTime, ArmedSyncSetsTheClockOnThePcDate) {
+    clock.utc = MakeSystemTime(2025, 3, 2, 23, 59, 58, 500);
     Arm();
     form->ProcessGPGGA_Sentence(Gga("235959.99"));
     ASSERT_EQ(clock.setCalls.size(), 1u);
@@ -83,19 +84,38 @@ TEST_F(GpsTime, UnarmedSentenceLeavesClockAndPanelAlone) {
     EXPECT_EQ(form->GpsTimeLabel->text(), "GPS: 12:35:19.470");
 }
 
-TEST_F(GpsTime, OneDecimalReadsAsNotANumberInTheMilliseconds) {
-    clock.setResult = false; // the real clock refuses 31072 ms
-    Arm();
-    form->ProcessGPGGA_Sentence(Gga("123519.4"));
-    ASSERT_EQ(clock.setCalls.size(), 1u);
-    EXPECT_EQ(clock.setCalls[0].wMilliseconds, 31072);
-    EXPECT_EQ(LogTexts(), (QStringList{"Not a valid Integer: 4,", "Failed GPS to PC Sync"}));
-    EXPECT_EQ(form->GpsTimeLabel->text(), "GPS: 12:35:19.31072");
+// Receivers write the time field with no fraction or with one, two or three
+// decimals; each sets the clock to what it says.
+TEST_F(GpsTime, EveryTimeFieldFormSyncsToWhatItSays) {
+    const struct {
+        const char* field;
+        int ms;
+        const char* text;
+    } cases[] = {{"123519", 0, "GPS: 12:35:19.000"},
+                 {"123519.4", 400, "GPS: 12:35:19.400"},
+                 {"123519.47", 470, "GPS: 12:35:19.470"},
+                 {"123519.047", 47, "GPS: 12:35:19.047"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        clock.setCalls.clear();
+        ClearLog();
+        Arm();
+        form->ProcessGPGGA_Sentence(Gga(c.field));
+        ASSERT_EQ(clock.setCalls.size(), 1u);
+        EXPECT_EQ(clock.setCalls[0].wSecond, 19);
+        EXPECT_EQ(clock.setCalls[0].wMilliseconds, c.ms);
+        EXPECT_EQ(form->GpsTimeLabel->text(), c.text);
+        EXPECT_EQ(LogTexts(), QStringList{QString(c.text) + "  -  SYS CLOCK Synced to GPS Time."});
+    }
 }
 
-TEST_F(GpsTime, NoFractionTakesTheMillisecondsFromTheNextField) {
-    form->ProcessGPGGA_Sentence(Gga("123519"));
-    EXPECT_EQ(form->GpsTimeLabel->text(), "GPS: 12:35:19.480");
+TEST_F(GpsTime, BrokenTimeFieldStillReadsAsNotANumber) {
+    clock.setResult = false; // the real clock refuses 31072 ms
+    Arm();
+    form->ProcessGPGGA_Sentence(Gga("123519.4x"));
+    ASSERT_EQ(clock.setCalls.size(), 1u);
+    EXPECT_EQ(clock.setCalls[0].wMilliseconds, 31072);
+    EXPECT_EQ(LogTexts(), (QStringList{"Not a valid Integer: 4x", "Failed GPS to PC Sync"}));
 }
 
 TEST_F(GpsTime, EverySentenceRestartsTheSyncTimerAndTheLamp) {

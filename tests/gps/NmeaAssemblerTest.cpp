@@ -128,4 +128,71 @@ TEST(NmeaTrim, RemovesCodesUpTo32AtBothEndsOnly) {
     EXPECT_EQ(TrimNmeaLine(""), "");
 }
 
+TEST(NmeaBatch, TakesEveryEndedLineInOrderKeepingTheNewest) {
+    std::string buffer = "\r\n$GPGGA,1\r\n junk \r\n$GPRMC,2\r\n$GPGSV,3\r\n$GPG";
+    GpsLineBatch batch = TakeGpsLines(buffer, 10);
+    EXPECT_EQ(batch.lines, (std::vector<std::string>{"$GPGGA,1", "junk", "$GPRMC,2", "$GPGSV,3"}));
+    EXPECT_EQ(batch.dropped, 0u);
+    EXPECT_EQ(buffer, "$GPG");
+
+    buffer = "$GPGGA,1\r\n$GPRMC,2\r\n$GPGSV,3\r\n\r";
+    batch = TakeGpsLines(buffer, 2);
+    EXPECT_EQ(batch.lines, (std::vector<std::string>{"$GPRMC,2", "$GPGSV,3"}));
+    EXPECT_EQ(batch.dropped, 1u);
+    EXPECT_EQ(buffer, "\r");
+}
+
+TEST(NmeaBatch, LinesNotHandledGoBackInFront) {
+    std::string buffer = "$GPGGA,1\r\n$GPRMC,2\r\n$GPGSV,3\r\n$GP";
+    const GpsLineBatch batch = TakeGpsLines(buffer, 10);
+    ReturnGpsLines(buffer, batch.lines, 1);
+    EXPECT_EQ(buffer, "$GPRMC,2\r\n$GPGSV,3\r\n$GP");
+}
+
+TEST(NmeaBatch, BigBacklogIsCutInOnePass) {
+    std::string buffer;
+    for (int i = 0; i < 30000; ++i)
+        buffer += std::string(kGga) + "\r\n";
+    const GpsLineBatch batch = TakeGpsLines(buffer, kGpsLinesPerRead);
+    EXPECT_EQ(batch.lines.size(), kGpsLinesPerRead);
+    EXPECT_EQ(batch.dropped, 30000 - kGpsLinesPerRead);
+    EXPECT_TRUE(buffer.empty());
+}
+
+struct ChecksumCase {
+    const char* sentence;
+    NmeaChecksumState state;
+};
+
+void PrintTo(const ChecksumCase& c, std::ostream* os) {
+    *os << c.sentence;
+}
+
+class NmeaChecksumTest : public ::testing::TestWithParam<ChecksumCase> {};
+
+TEST_P(NmeaChecksumTest, XorBetweenDollarAndStar) {
+    EXPECT_EQ(CheckNmeaChecksum(GetParam().sentence), GetParam().state);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NmeaChecksumTest,
+    ::testing::Values(
+        ChecksumCase{"$GPGGA,123519.00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*69",
+                     NmeaChecksumState::Valid},
+        ChecksumCase{"$GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74",
+                     NmeaChecksumState::Valid},
+        ChecksumCase{"$GPTXT,01,01,02,END*02", NmeaChecksumState::Valid},
+        ChecksumCase{"$GPRMC,123519,V,,,,,,,230394,,,N*51", NmeaChecksumState::Valid},
+        ChecksumCase{"$GPRMC,123519,V,,,,,,,230394,,,n*71", NmeaChecksumState::Valid},
+        ChecksumCase{"$GPZDA,123519,V*6a", NmeaChecksumState::Invalid},
+        // One digit of the time damaged on the line.
+        ChecksumCase{"$GPGGA,123510.00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*69",
+                     NmeaChecksumState::Invalid},
+        ChecksumCase{"$GPGGA,123519.00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47",
+                     NmeaChecksumState::Invalid},
+        ChecksumCase{"$GPGGA,123519.00,4807.038,N", NmeaChecksumState::Absent},
+        ChecksumCase{"$GPGGA,1*G1", NmeaChecksumState::Absent},
+        ChecksumCase{"$GPGGA,1*4", NmeaChecksumState::Absent},
+        ChecksumCase{"GPGGA,1*40", NmeaChecksumState::Absent}));
+
 } // namespace

@@ -9,11 +9,11 @@
 namespace {
 
 const std::string kMunich =
-    "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A*6A";
+    "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A*07";
 const std::string kMunichPositionLine =
     "ProcessGPRMC_Sentence: 48.117301940918, 11.5166664123535  |  JN58sc";
-const std::string kRio = "$GPRMC,081500,A,2254.400,S,04310.300,W,000.0,000.0,020325,,,A*6F";
-const std::string kVoid = "$GPRMC,123519,V,,,,,,,230394,,,N*53";
+const std::string kRio = "$GPRMC,081500,A,2254.400,S,04310.300,W,000.0,000.0,020325,,,A*75";
+const std::string kVoid = "$GPRMC,123519,V,,,,,,,230394,,,N*51";
 const std::string kNoPositionLine = "ProcessGPRMC_Sentence: 0, 0  |  Unknown";
 
 class Position : public GpsFixture {
@@ -172,18 +172,21 @@ TEST_F(Position, OutOfRangePositionGivesErrorAndIsStillStored) {
     EXPECT_EQ(s.log.last(), "ProcessGPRMC_Sentence: 95, 11.5166664123535  |  ERROR");
 }
 
-TEST_F(Position, CommaDecimalSeparatorFailsAtTheLatitude) {
+// NMEA writes "." on every receiver; only the log follows the locale.
+TEST_F(Position, CommaDecimalSeparatorStillGivesThePosition) {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German));
     Shown s = Feed(kMunich);
     QLocale::setDefault(saved);
-    EXPECT_EQ(s.log, QStringList{"GPRMC: failed float: 4807.038"});
-    EXPECT_EQ(s.gridLabel, "UNK");
+    EXPECT_EQ(s.log, (QStringList{Q("MSG: " + kMunich),
+                                  "ProcessGPRMC_Sentence: 48,117301940918, 11,5166664123535  |  "
+                                  "JN58sc"}));
+    EXPECT_EQ(s.gridLabel, "JN58sc");
     EXPECT_TRUE(s.geocode);
-    EXPECT_EQ(s.latitude, "");
-    EXPECT_EQ(s.myGrid, "");
-    EXPECT_EQ(s.logbookGrid, "");
-    EXPECT_EQ(GeocodeCoordinate.Latitude, 0);
+    EXPECT_EQ(s.latitude, "48.117302");
+    EXPECT_EQ(s.myGrid, "JN58sc");
+    EXPECT_EQ(s.logbookGrid, "JN58sc");
+    EXPECT_EQ(GeocodeCoordinate.Latitude, double(48.11730194091797f));
 }
 
 TEST_F(Position, StatusOtherThanExactlyAGivesNoPosition) {

@@ -305,9 +305,12 @@ TEST_F(VaCommTest, ReopensAfterTheFarEndWentAway) {
     comm.Open();
     pty.CloseMaster();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !comm.Active(); }, 2000));
+    // Closed for the device, not given up by the operator.
+    EXPECT_TRUE(comm.DeviceLost());
     Pty next;
     comm.SetDeviceName(next.SlavePath());
     comm.Open();
+    EXPECT_FALSE(comm.DeviceLost());
     next.Write("PS1;");
     ASSERT_TRUE(WaitReceived(4));
     EXPECT_EQ(received, "PS1;");
@@ -352,6 +355,20 @@ INSTANTIATE_TEST_SUITE_P(
         OpenFailureCase{"NoName", [](TVaComm& c, const QString&, auto&) { c.SetDeviceName(""); }},
         OpenFailureCase{"NotASerialDevice",
                         [](TVaComm& c, const QString&, auto&) { c.SetDeviceName("/dev/null"); }},
+        // Names that lead to a terminal of the machine's consoles, or to no
+        // terminal at all: never opened, so nothing is written there.
+        OpenFailureCase{"ConsoleMultiplexer",
+                        [](TVaComm& c, const QString&, auto&) { c.SetDeviceName("/dev/ptmx"); }},
+        OpenFailureCase{"SystemConsole",
+                        [](TVaComm& c, const QString&, auto&) { c.SetDeviceName("/dev/console"); }},
+        OpenFailureCase{"VirtualConsole",
+                        [](TVaComm& c, const QString&, auto&) { c.SetDeviceName("/dev/tty1"); }},
+        OpenFailureCase{"OwnTerminalByBareName",
+                        [](TVaComm& c, const QString&, auto&) { c.SetDeviceName("tty"); }},
+        OpenFailureCase{"Folder",
+                        [](TVaComm& c, const QString&, auto&) { c.SetDeviceName("/dev"); }},
+        OpenFailureCase{"OrdinaryFile", [](TVaComm& c, const QString&,
+                                           auto&) { c.SetDeviceName("/proc/version"); }},
         OpenFailureCase{"UserBaudHasNoRate",
                         [](TVaComm& c, const QString&, auto&) { c.SetBaudrate(brUser); }},
         OpenFailureCase{"NoBaudChosen", [](TVaComm& c, const QString&,

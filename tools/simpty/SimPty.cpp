@@ -127,6 +127,18 @@ void SimPty::Write(std::string_view bytes) {
     }
 }
 
+size_t SimPty::WriteSome(std::string_view bytes, int timeoutMs) {
+    if (bytes.empty() || StopRequested())
+        return 0;
+    pollfd fd{master_, POLLOUT, 0};
+    if (::poll(&fd, 1, timeoutMs) <= 0)
+        return 0;
+    const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+    if (n < 0 && errno != EAGAIN && errno != EINTR)
+        throw SystemError("write");
+    return n > 0 ? static_cast<size_t>(n) : 0;
+}
+
 size_t SimPty::Unread() const {
     int count = 0;
     return ::ioctl(slave_, FIONREAD, &count) == 0 && count > 0 ? static_cast<size_t>(count) : 0;

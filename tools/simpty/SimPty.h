@@ -38,6 +38,9 @@ public:
     bool Poll(std::string& into, int timeoutMs);
     // Writes all of `bytes` to the console's side.
     void Write(std::string_view bytes);
+    // Writes what fits of `bytes` once there is room, waiting at most
+    // `timeoutMs` for it; returns the count written (0 on time-out or stop).
+    size_t WriteSome(std::string_view bytes, int timeoutMs);
     // Bytes written but not yet read by the console (none while it has the
     // port closed: they wait in the line).
     size_t Unread() const;
