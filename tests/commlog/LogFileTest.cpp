@@ -27,23 +27,23 @@ INSTANTIATE_TEST_SUITE_P(Lines, LogFileBytesTest,
                                                      QStringLiteral("Caf\u00e9").toLocal8Bit() +
                                                          "\r\n"}));
 
-TEST(SaveFileAtomically, CreatesAndReplacesWholeFiles) {
+TEST(SaveLogFile, CreatesAndReplacesWholeFiles) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.txt"));
-    SaveFileAtomically(path, "first\r\n");
-    SaveFileAtomically(path, "2\r\n");
+    SaveLogFile(path, "first\r\n");
+    SaveLogFile(path, "2\r\n");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("2\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"log.txt"});
 }
 
-TEST(SaveFileAtomically, NamesTheFullPathInItsError) {
+TEST(SaveLogFile, NamesTheFullPathInItsError) {
     QTemporaryDir dir;
     const QString cwd = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     try {
-        SaveFileAtomically(QStringLiteral("missing/log.txt"), "x");
+        SaveLogFile(QStringLiteral("missing/log.txt"), "x");
         ADD_FAILURE() << "no error";
     } catch (const EFCreateError& e) {
         EXPECT_EQ(QString::fromLocal8Bit(e.what()),

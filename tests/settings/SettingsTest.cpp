@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "RegistryFiles.h"
+#include "app/WindowDesign.h"
 #include "platform/AdvSmoothToggleButton.h"
 #include "platform/ErrorBox.h"
 #include "platform/LabeledEdit.h"
@@ -123,8 +124,9 @@ protected:
     }
 
     // Buttons 1..restored hold the stored values of Complete(), the rest their
-    // design values.
-    void ExpectUserButtons(int restored) {
+    // design values; button `designBox` (0-based) keeps its box as designed
+    // (unticked, button hidden) while its texts are restored.
+    void ExpectUserButtons(int restored, int designBox = -1) {
         const RegistryStore stored = Complete();
         const auto members = form->UserButtons();
         for (int i = 0; i < 5; ++i) {
@@ -132,6 +134,7 @@ protected:
             const QByteArray n = QByteArray::number(i + 1);
             if (i < restored) {
                 const bool enabled =
+                    i != designBox &&
                     Dword(stored, "User_Custom", ("Usr" + n + "ButtonEnabled").constData()) != 0;
                 const QString caption =
                     Text(stored, "User_Custom", ("Usr" + n + "Caption").constData());
@@ -278,29 +281,58 @@ TEST_F(SettingsTest, WindowSizeHoldsWithinTheLimits) {
     }
 }
 
-TEST_F(SettingsTest, MissingFormInfoIsCreatedAndStopsTheLoadAtTop) {
+TEST_F(SettingsTest, MissingFormInfoIsCreatedAndTheOtherGroupsStillLoad) {
     RegistryStore s = Complete();
     s.DeleteKey(SubKey("FormInfo"));
     Write(s);
     Restart();
-    EXPECT_EQ(errors, QStringList({QStringLiteral("Failed to get data for 'Top'")}));
-    ExpectStation(false);
-    ExpectUserButtons(0);
-    EXPECT_EQ(Str(form->SyncIntervalEdit->Text()), "3600");
+    EXPECT_EQ(errors, QStringList({QStringLiteral("Failed to get data for 'Top'\n"
+                                                  "Failed to get data for 'Left'\n"
+                                                  "Failed to get data for 'Height'\n"
+                                                  "Failed to get data for 'Width'\n"
+                                                  "Failed to get data for 'StyleIndex'")}));
+    ExpectStation(true);
+    ExpectUserButtons(5);
+    EXPECT_EQ(Str(form->SyncIntervalEdit->Text()), "1800");
+    EXPECT_EQ(Str(TStyleManager::ActiveStyleName()), "Carbon");
     // The load's registry object created the empty key and wrote it on release.
     const RegistryStore now = Read();
     EXPECT_TRUE(now.KeyExists(SubKey("FormInfo")));
     EXPECT_TRUE(now.Values(SubKey("FormInfo")).empty());
 }
 
+// A start over a file with one bad value, then a close: every other value
+// comes back as it was stored, the bad one is written anew from its control.
+TEST_F(SettingsTest, OneBadValueCostsNoOtherValueAtTheNextClose) {
+    RegistryStore s = Complete();
+    s.DeleteValue(SubKey("FormInfo"), QStringLiteral("Top"));
+    Write(s);
+    Restart();
+    EXPECT_EQ(errors, QStringList({QStringLiteral("Failed to get data for 'Top'")}));
+    errors.clear();
+    const RegistryStore saved = CloseAndRead();
+    const RegistryStore stored = Complete();
+    for (const StoredValue& v : kValueOrder) {
+        if (std::string(v.name) == "Top" || std::string(v.name) == "Left")
+            continue; // the window is centred on its monitor
+        const RegistryValue* was = stored.FindValue(SubKey(v.key), QLatin1String(v.name));
+        const RegistryValue* now = saved.FindValue(SubKey(v.key), QLatin1String(v.name));
+        ASSERT_NE(now, nullptr) << v.name;
+        EXPECT_EQ(now->data.toHex().toStdString(), was->data.toHex().toStdString()) << v.name;
+    }
+    EXPECT_NE(saved.FindValue(SubKey("FormInfo"), QStringLiteral("Top")), nullptr);
+}
+
 struct LoadCase {
     const char* name;
     std::function<void(RegistryStore&)> change;
-    const char* error; // nullptr: no error box
+    const char* error; // nullptr: no error box; one line per failed value
     int userButtonsRestored;
     bool stationRestored;
     const char* emptyStationValue; // a station value expected empty, or nullptr
     const char* syncInterval;
+    int designBox = -1; // a user button whose box keeps its design state
+    QSize outer = {1078, 760};
 };
 void PrintTo(const LoadCase& c, std::ostream* os) {
     *os << c.name;
@@ -316,15 +348,19 @@ protected:
     }
 };
 
-// What the load sets before a failing value stays; everything after it keeps
-// its design value. A missing text is simply empty.
-TEST_P(SettingsLoad, StopsAtAFailingNumberAndSkipsMissingGroups) {
+// A value that cannot be read keeps its control's design value and is named
+// in the one error box; every other value loads. A missing text is simply
+// empty, a missing group is skipped without a message.
+TEST_P(SettingsLoad, LoadsEveryReadableValueAndNamesTheOthers) {
     const LoadCase& c = GetParam();
     EXPECT_EQ(errors, c.error ? QStringList({QString::fromUtf8(c.error)}) : QStringList());
     ExpectStation(c.stationRestored, c.emptyStationValue);
-    ExpectUserButtons(c.userButtonsRestored);
+    ExpectUserButtons(c.userButtonsRestored, c.designBox);
     EXPECT_EQ(Str(form->SyncIntervalEdit->Text()), c.syncInterval);
+    EXPECT_EQ(form->size() + form->FrameExtra(), c.outer);
 }
+
+const QSize kDesignOuter = WindowDesign::ClientSize + WindowDesign::DesignFrame;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsLoad,
@@ -333,21 +369,41 @@ INSTANTIATE_TEST_SUITE_P(
                  [](RegistryStore& s) {
                      s.DeleteValue(SubKey("User_Custom"), QStringLiteral("Usr3ButtonEnabled"));
                  },
-                 "Failed to get data for 'Usr3ButtonEnabled'", 2, true, nullptr, "3600"},
+                 "Failed to get data for 'Usr3ButtonEnabled'", 5, true, nullptr, "1800", 2},
         LoadCase{"TopAsTwoCharacterText",
                  [](RegistryStore& s) { SetText(s, "FormInfo", "Top", QStringLiteral("12")); },
-                 "Failed to get data for 'Top'", 0, false, nullptr, "3600"},
+                 "Failed to get data for 'Top'", 5, true, nullptr, "1800"},
         LoadCase{"TopAsOneCharacterText",
                  [](RegistryStore& s) { SetText(s, "FormInfo", "Top", QStringLiteral("1")); },
-                 "Invalid data type for 'Top'", 0, false, nullptr, "3600"},
+                 "Invalid data type for 'Top'", 5, true, nullptr, "1800"},
         LoadCase{"TopAsEmptyText",
                  [](RegistryStore& s) { SetText(s, "FormInfo", "Top", QString()); },
-                 "Invalid data type for 'Top'", 0, false, nullptr, "3600"},
+                 "Invalid data type for 'Top'", 5, true, nullptr, "1800"},
+        LoadCase{"HeightAndWidthMissing",
+                 [](RegistryStore& s) {
+                     s.DeleteValue(SubKey("FormInfo"), QStringLiteral("Height"));
+                     s.DeleteValue(SubKey("FormInfo"), QStringLiteral("Width"));
+                 },
+                 "Failed to get data for 'Height'\nFailed to get data for 'Width'", 5, true,
+                 nullptr, "1800", -1, kDesignOuter},
         LoadCase{"StyleIndexMissing",
                  [](RegistryStore& s) {
                      s.DeleteValue(SubKey("FormInfo"), QStringLiteral("StyleIndex"));
                  },
-                 "Failed to get data for 'StyleIndex'", 0, false, nullptr, "3600"},
+                 "Failed to get data for 'StyleIndex'", 5, true, nullptr, "1800"},
+        LoadCase{"MyStateAsNumber",
+                 [](RegistryStore& s) { SetDword(s, "User_Info", "MyState", 7); },
+                 "Invalid data type for 'MyState'", 5, true, "MyState", "1800"},
+        LoadCase{"ThreeGroupsWithABadValue",
+                 [](RegistryStore& s) {
+                     SetText(s, "FormInfo", "Left", QStringLiteral("west"));
+                     s.DeleteValue(SubKey("User_Custom"), QStringLiteral("Usr1ButtonEnabled"));
+                     SetText(s, "GPS_Serial", "GpsSyncInterval", QStringLiteral("soon"));
+                 },
+                 "Failed to get data for 'Left'\n"
+                 "Failed to get data for 'Usr1ButtonEnabled'\n"
+                 "Failed to get data for 'GpsSyncInterval'",
+                 5, true, nullptr, "3600", 0},
         LoadCase{
             "MyStateMissing",
             [](RegistryStore& s) { s.DeleteValue(SubKey("User_Info"), QStringLiteral("MyState")); },
