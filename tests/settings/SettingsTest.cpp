@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -588,6 +589,41 @@ TEST_F(SettingsTest, AnUnwritableFolderFailsTheSaveAndKeepsTheWindowOpen) {
     const RegistryStore saved = CloseAndRead();
     EXPECT_FALSE(form->CatSerComm->Active());
     EXPECT_EQ(Str(Text(saved, "Radio_Serial", "CatSerCommPort")), Str(radio.SlavePath()));
+}
+
+// Texts far beyond Qt's default edit limit of 32767 characters come back
+// whole, and are saved back whole.
+TEST_F(SettingsTest, LongTextsSurviveALoadAndASave) {
+    const QString longText = QString(40000, u'x') + QStringLiteral("END");
+    const std::pair<const char*, const char*> stored[] = {{"User_Info", "MyCall"},
+                                                          {"User_Info", "Antenna"},
+                                                          {"User_Custom", "Usr2Caption"},
+                                                          {"User_Custom", "User5Command"}};
+    RegistryStore s = Complete();
+    for (const auto& [key, name] : stored)
+        SetText(s, key, name, longText);
+    Write(s);
+    Restart();
+    EXPECT_TRUE(errors.isEmpty()) << Str(errors.join(u'\n'));
+    EXPECT_EQ(form->LogBookMyCallEdit->Text().size(), longText.size());
+    EXPECT_EQ(form->AntennaEdit->Text().size(), longText.size());
+    EXPECT_EQ(form->Usr2_ButtonCaptionEdit->Text().size(), longText.size());
+    EXPECT_EQ(form->Usr5_ButtonCommandEdit->Text().size(), longText.size());
+
+    const RegistryStore saved = CloseAndRead();
+    for (const auto& [key, name] : stored)
+        EXPECT_EQ(Text(saved, key, name).size(), longText.size()) << name;
+}
+
+// The port names are texts of the settings too (the interval edit holds a number).
+TEST_F(SettingsTest, EveryStoredTextEditTakesAnyLength) {
+    const QString longText(100000, u'p');
+    for (QLineEdit* edit : {static_cast<QLineEdit*>(form->Usr4_ButtonCommandEdit),
+                            form->SerialComPortCombo->lineEdit(), form->GpsSerPortCombo->lineEdit(),
+                            static_cast<QLineEdit*>(form->MyStateEdit)}) {
+        edit->setText(longText);
+        EXPECT_EQ(edit->text().size(), longText.size()) << Str(edit->objectName());
+    }
 }
 
 } // namespace
