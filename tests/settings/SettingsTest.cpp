@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtEndian>
 #include <climits>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include "platform/AdvSmoothToggleButton.h"
 #include "platform/ErrorBox.h"
 #include "platform/LabeledEdit.h"
+#include "platform/SignalQuit.h"
 #include "platform/StyleManager.h"
 #include "platform/VaComm.h"
 #include "support/FormFixture.h"
@@ -624,6 +627,39 @@ TEST_F(SettingsTest, EveryStoredTextEditTakesAnyLength) {
         edit->setText(longText);
         EXPECT_EQ(edit->text().size(), longText.size()) << Str(edit->objectName());
     }
+}
+
+// The operator closed the window, the save failed and its error box waits
+// for a click; then the desktop logs out. The signal ends the console all the
+// same, with the exit code that tells it.
+TEST_F(SettingsTest, AQuitSignalWhileTheSaveErrorIsShownEndsTheConsole) {
+    form->show();
+    CloseOnQuitSignals(form);
+    MakeSettingsFolderUnwritable();
+    bool signalled = false;
+    SetErrorBoxSink([&](const QString& message) {
+        errors << message;
+        if (signalled)
+            return;
+        signalled = true;
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        QCoreApplication::processEvents(); // what the box's own event loop does
+    });
+    QTimer::singleShot(0, form, [this] { form->close(); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    watchdog.start(10000);
+    const int code = QCoreApplication::exec();
+    watchdog.stop();
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        std::signal(signal, SIG_DFL);
+    RestoreSettingsFolder();
+
+    EXPECT_EQ(code, 128 + SIGTERM);
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_EQ(Str(errors.first()), "Failed to create key Software\\VarnholmSystems\\Zorvdesk");
+    EXPECT_TRUE(form->isVisible()); // no close went through: the program ends around it
 }
 
 } // namespace
