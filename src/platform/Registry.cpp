@@ -167,16 +167,18 @@ SettingsFile ReadSettingsFile() {
         return file;
     }
     const QByteArray name = QFile::encodeName(target);
-    if (::stat(name.constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
-        file.state = SettingsFile::Dangling;
-        file.problem = QStringLiteral("it is a link to %1, which does not exist").arg(target);
-        return file;
-    }
     auto damaged = [&](const QString& problem) {
         file.state = SettingsFile::Damaged;
         file.problem = problem;
         return file;
     };
+    if (::stat(name.constData(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            return damaged(QStringLiteral("it cannot be read: %1").arg(OsError(errno)));
+        file.state = SettingsFile::Dangling;
+        file.problem = QStringLiteral("it is a link to %1, which does not exist").arg(target);
+        return file;
+    }
     auto tooLarge = [&] {
         return damaged(QStringLiteral("it is larger than the %1 bytes a settings file may hold")
                            .arg(RegistryStore::kMaxFileBytes));
