@@ -5,10 +5,12 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "app/Anchors.h"
 #include "app/ComboBox.h"
@@ -57,8 +59,13 @@ template <class W> W* Placed(W* widget, const char* name, const QRect& place) {
     return widget;
 }
 
+// Text at the top left, as the design toolkit's labels have it: a text that
+// ends in a line break (the clock labels' does) would otherwise be centred
+// as two lines and lose the top of its first.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place) {
-    return Placed(new QLabel(text, parent), name, place);
+    auto* label = Placed(new QLabel(text, parent), name, place);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text,
@@ -560,6 +567,30 @@ void TForm1::BuildLayout() {
     };
     for (const auto& [widget, edges] : anchorTable)
         anchors->Add(widget, edges);
+
+    // The settings keep these texts whole: Qt's default limit of 32767
+    // characters would cut a long one when it is loaded and save it back cut.
+    QLineEdit* storedTexts[] = {LogBookMyCallEdit,
+                                OperatorEdit,
+                                RigEdit,
+                                AntennaEdit,
+                                LogbookGridEdit,
+                                MyStateEdit,
+                                Usr1_ButtonCaptionEdit,
+                                Usr2_ButtonCaptionEdit,
+                                Usr3_ButtonCaptionEdit,
+                                Usr4_ButtonCaptionEdit,
+                                Usr5_ButtonCaptionEdit,
+                                Usr1_ButtonCommandEdit,
+                                Usr2_ButtonCommandEdit,
+                                Usr3_ButtonCommandEdit,
+                                Usr4_ButtonCommandEdit,
+                                Usr5_ButtonCommandEdit,
+                                SyncIntervalEdit,
+                                SerialComPortCombo->lineEdit(),
+                                GpsSerPortCombo->lineEdit()};
+    for (QLineEdit* edit : storedTexts)
+        edit->setMaxLength(std::numeric_limits<int>::max());
 
     // The outer limits were drawn around the design frame; held on the client
     // area they keep the layout's room the same under any window manager.

@@ -33,18 +33,21 @@ int main(int argc, char** argv) {
     }
     TApplication app(argc, argv);
     TApplication::setApplicationName(QStringLiteral("Zorvdesk"));
+    int code = 0;
     try {
         // A missing style shows its own dialog and the system look stays.
         TStyleManager::TrySetStyle(QStringLiteral("Carbon"), true);
         CreateMainWindow();
         CloseOnQuitSignals(Form1);
         CreateAboutBox();
-        TApplication::exec();
+        // Not 0 only when a quit signal ended a console whose settings could
+        // not be saved.
+        code = TApplication::exec();
     } catch (...) {
         ShowCurrentException();
     }
     delete Form1; // the about box goes with it
     Form1 = nullptr;
     SplashScreenDlg = nullptr;
-    return 0;
+    return code;
 }

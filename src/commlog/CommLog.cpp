@@ -29,6 +29,6 @@ void TForm1::SaveLogButtonClick() {
     // Save and clear without returning to the event loop in between, so every
     // line ends up either in the file or still in the memo. A failed save
     // throws before the clear and leaves the memo as it was.
-    SaveFileAtomically(SaveDialog1->FileName, LogFileBytes(CommLog->Lines()));
+    SaveLogFile(SaveDialog1->FileName, LogFileBytes(CommLog->Lines()));
     CommLog->Clear();
 }

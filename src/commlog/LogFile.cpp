@@ -55,14 +55,18 @@ private:
     bool renamed_ = false;
 };
 
+// Every byte or false with errno set; a write that takes nothing (a full
+// device) counts as a full disk.
 bool WriteAll(int fd, const QByteArray& bytes) {
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
         const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = ENOSPC;
             return false;
         }
         data += written;
@@ -82,22 +86,70 @@ mode_t ModeFor(const QByteArray& target) {
     return 0666 & ~mask;
 }
 
+// A replace through a new file would give the name a new file: another
+// owner, no other hard links, a regular file in place of a device or pipe.
+// Such a file is written where it is.
+bool MustWriteInPlace(const struct stat& st) {
+    return !S_ISREG(st.st_mode) || st.st_nlink > 1 || st.st_uid != ::geteuid();
+}
+
+bool TemporaryRouteRefused(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// Writes into the file itself: truncated, then filled, every write and the
+// final flush checked.
+void WriteInPlace(const QString& fileName, const QByteArray& path, const QByteArray& bytes) {
+    // Not blocking at the open: a pipe without a reader fails at once instead
+    // of stalling the window.
+    const int fd = ::open(path.constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        ThrowCreateError(fileName, errno);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // A device or pipe has nothing to flush to a disk.
+    if (!WriteAll(fd, bytes) || (regular && ::fsync(fd) != 0)) {
+        const int error = errno;
+        ::close(fd);
+        ThrowCreateError(fileName, error);
+    }
+    if (::close(fd) != 0)
+        ThrowCreateError(fileName, errno);
+}
+
 } // namespace
 
-void SaveFileAtomically(const QString& fileName, const QByteArray& bytes) {
+void SaveLogFile(const QString& fileName, const QByteArray& bytes) {
     QFileInfo target(fileName);
-    // A link is followed, so the link stays and the file it names is replaced.
+    // A link is followed, so the link stays and the file it names is written.
     if (target.isSymLink() && target.exists())
         target = QFileInfo(target.canonicalFilePath());
     if (target.isDir())
         ThrowCreateError(fileName, EISDIR);
     const QByteArray path = QFile::encodeName(target.absoluteFilePath());
-    if (target.exists() && ::access(path.constData(), W_OK) != 0)
+    struct stat st {};
+    const bool exists = ::stat(path.constData(), &st) == 0;
+    if (exists && ::access(path.constData(), W_OK) != 0)
         ThrowCreateError(fileName, errno);
+    if (exists && MustWriteInPlace(st)) {
+        WriteInPlace(fileName, path, bytes);
+        return;
+    }
 
     TemporaryFile temp(path);
-    if (temp.fd() < 0)
+    if (temp.fd() < 0) {
+        // A folder that takes no new files still lets the operator write a
+        // file of theirs that is in it.
+        if (exists && TemporaryRouteRefused(errno)) {
+            WriteInPlace(fileName, path, bytes);
+            return;
+        }
         ThrowCreateError(fileName, errno);
+    }
     // Every step must succeed before the old file is replaced: a short write
     // (disk full, file-size limit) must never leave a truncated log behind.
     if (::fchmod(temp.fd(), ModeFor(path)) != 0 || !WriteAll(temp.fd(), bytes) ||

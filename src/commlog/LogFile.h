@@ -2,9 +2,13 @@
 // Writing the saved communications log: one text line per log line, each
 // ended by CR LF, in the locale's 8-bit encoding, no byte-order mark.
 //
-// The file is written under a temporary name in the target's folder and then
-// renamed over the target, so a save that fails part-way never leaves a
-// truncated file in place of an older one.
+// Where the folder takes new files, the file is written under a temporary
+// name beside the target (with the old file's mode) and then renamed over
+// it, so a save that fails part-way never leaves a truncated file in place of
+// an older one. A file whose replacement would change what the operator set
+// up (another owner, more than one hard link, a device or pipe), or one in a
+// folder that takes no new files, is written in place instead, with every
+// write and the final flush checked.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -19,6 +23,6 @@ public:
 // The bytes of a saved log: every line followed by CR LF, 8-bit encoded.
 QByteArray LogFileBytes(const QStringList& lines);
 
-// Writes `bytes` to `fileName`, creating it or replacing it whole; throws
-// EFCreateError when the file cannot be written.
-void SaveFileAtomically(const QString& fileName, const QByteArray& bytes);
+// Writes `bytes` to `fileName`, creating it or replacing its content; throws
+// EFCreateError when the file cannot be written whole.
+void SaveLogFile(const QString& fileName, const QByteArray& bytes);

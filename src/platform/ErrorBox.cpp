@@ -1,6 +1,7 @@
 #include "platform/ErrorBox.h"
 
 #include <QMessageBox>
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -8,13 +9,28 @@ std::function<void(const QString&)>& Sink() {
     static std::function<void(const QString&)> sink;
     return sink;
 }
+int toStandardError = 0; // live ErrorsToStandardError scopes
 } // namespace
+
+ErrorsToStandardError::ErrorsToStandardError() {
+    ++toStandardError;
+}
+ErrorsToStandardError::~ErrorsToStandardError() {
+    --toStandardError;
+}
 
 void SetErrorBoxSink(std::function<void(const QString&)> sink) {
     Sink() = std::move(sink);
 }
 
 void ShowErrorBox(const QString& message, TErrorBoxButton button) {
+    if (toStandardError > 0) {
+        std::fprintf(stderr, "zorvdesk: %s\n", message.toLocal8Bit().constData());
+        std::fflush(stderr);
+        if (Sink())
+            Sink()(message);
+        return;
+    }
     if (Sink()) {
         Sink()(message);
         return;

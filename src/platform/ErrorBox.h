@@ -17,6 +17,17 @@ void ShowCurrentException();
 // Replaces the modal box process-wide; an empty function restores it.
 void SetErrorBoxSink(std::function<void(const QString&)> sink);
 
+// While one of these lives, no modal box opens: messages go to standard error
+// (and to the sink, when one is installed). A close forced by a quit signal
+// has no one at the screen to press "OK".
+class ErrorsToStandardError {
+public:
+    ErrorsToStandardError();
+    ~ErrorsToStandardError();
+    ErrorsToStandardError(const ErrorsToStandardError&) = delete;
+    ErrorsToStandardError& operator=(const ErrorsToStandardError&) = delete;
+};
+
 // Runs a handler; an exception that leaves it is shown in the error box and the
 // caller goes on, the way the toolkit treats exceptions raised in handlers.
 template <class F> void Guarded(F&& handler) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
@@ -21,10 +22,14 @@
 
 namespace {
 
-// Limits of the registry itself: a key name of 255 characters, a value name
-// of 16383. A line break cannot stand in a name of the export format either.
-constexpr int kMaxKeyName = 255;
-constexpr int kMaxValueName = 16383;
+// Limits of the registry itself (a key name of 255 characters, 512 levels, a
+// value name of 16383 characters). A line break cannot stand in a name of the
+// export format either.
+constexpr int kMaxKeyName = RegistryStore::kMaxKeyNameLength;
+constexpr int kMaxKeyDepth = RegistryStore::kMaxKeyDepth;
+constexpr int kMaxValueName = RegistryStore::kMaxValueNameLength;
+// The kernel gives up after 40 links in a row; so do we.
+constexpr int kMaxLinkHops = 40;
 // Another console holds the lock only while it writes a few kilobytes; a
 // lock still held after this long belongs to a console that hangs.
 constexpr auto kLockPatience = std::chrono::seconds(3);
@@ -35,9 +40,10 @@ bool HasControlCharacter(const QString& text) {
 
 bool ValidKeyPath(const QString& normalized) {
     const QStringList parts = normalized.split(u'\\', Qt::SkipEmptyParts);
-    return std::all_of(parts.begin(), parts.end(), [](const QString& part) {
-        return part.size() <= kMaxKeyName && !HasControlCharacter(part);
-    });
+    return parts.size() <= kMaxKeyDepth &&
+           std::all_of(parts.begin(), parts.end(), [](const QString& part) {
+               return part.size() <= kMaxKeyName && !HasControlCharacter(part);
+           });
 }
 
 QString ConfigHome() {
@@ -99,23 +105,125 @@ private:
     QString error_;
 };
 
-// What the file holds now. `problem` is set, and the store empty, when the
-// file exists but cannot be read or parsed.
-RegistryStore ReadSettingsFile(QString& problem) {
-    problem.clear();
-    QFile file(TRegistry::FilePath());
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly)) {
-        problem = QStringLiteral("it cannot be read: %1").arg(file.errorString());
-        return {};
+// The file a chain of symbolic links ends at: `path` itself when it is no
+// link, else the last name of the chain, which may not exist (a dangling
+// link). False, with `error` set, for a chain that does not end.
+bool FollowLinks(const QString& path, QString& target, QString& error) {
+    QString current = path;
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        const QByteArray name = QFile::encodeName(current);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            target = current;
+            return true;
+        }
+        QByteArray link(4096, '\0');
+        const ssize_t n = ::readlink(name.constData(), link.data(), size_t(link.size()));
+        if (n < 0 || n >= link.size()) {
+            error = n < 0 ? OsError(errno) : QStringLiteral("a link name too long");
+            return false;
+        }
+        link.truncate(n);
+        const QString next = QFile::decodeName(link);
+        current = QDir::cleanPath(
+            QDir::isAbsolutePath(next) ? next : QFileInfo(current).path() + u'/' + next);
     }
+    error = OsError(ELOOP);
+    return false;
+}
+
+// What the settings file holds now.
+struct SettingsFile {
+    enum State {
+        Missing,  // no file: a first start
+        Loaded,   // read and parsed
+        Damaged,  // there, but not a settings file: to be set aside
+        Dangling, // a link to nothing: reported, left in place
+    };
+    State state = Missing;
+    RegistryStore store; // empty unless Loaded
+    QString problem;     // why Damaged or Dangling
+};
+
+// Reads only a regular file, and no more of it than a settings file can
+// hold: a pipe, a device or an endless file must neither stall the start nor
+// fill the memory.
+SettingsFile ReadSettingsFile() {
+    SettingsFile file;
+    const QString path = TRegistry::FilePath();
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return file;
+        file.state = SettingsFile::Damaged;
+        file.problem = QStringLiteral("it cannot be read: %1").arg(OsError(errno));
+        return file;
+    }
+    QString target, error;
+    if (!FollowLinks(path, target, error)) {
+        file.state = SettingsFile::Dangling;
+        file.problem =
+            QStringLiteral("it is a chain of links that ends in no file (%1)").arg(error);
+        return file;
+    }
+    const QByteArray name = QFile::encodeName(target);
+    auto damaged = [&](const QString& problem) {
+        file.state = SettingsFile::Damaged;
+        file.problem = problem;
+        return file;
+    };
+    if (::stat(name.constData(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            return damaged(QStringLiteral("it cannot be read: %1").arg(OsError(errno)));
+        file.state = SettingsFile::Dangling;
+        file.problem = QStringLiteral("it is a link to %1, which does not exist").arg(target);
+        return file;
+    }
+    auto tooLarge = [&] {
+        return damaged(QStringLiteral("it is larger than the %1 bytes a settings file may hold")
+                           .arg(RegistryStore::kMaxFileBytes));
+    };
+    if (!S_ISREG(st.st_mode))
+        return damaged(QStringLiteral("it is not a regular file"));
+    if (st.st_size > RegistryStore::kMaxFileBytes)
+        return tooLarge();
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return damaged(QStringLiteral("it cannot be read: %1").arg(OsError(errno)));
+    QByteArray bytes;
+    bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    int readError = 0;
+    if (regular) {
+        // One byte more than allowed tells a file that grew since the check.
+        bytes.resize(RegistryStore::kMaxFileBytes + 1);
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                readError = errno;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        bytes.truncate(done);
+    }
+    ::close(fd);
+    if (!regular)
+        return damaged(QStringLiteral("it is not a regular file"));
+    if (readError != 0)
+        return damaged(QStringLiteral("it cannot be read: %1").arg(OsError(readError)));
+    if (bytes.size() > RegistryStore::kMaxFileBytes)
+        return tooLarge();
     try {
-        return RegistryStore::Parse(file.readAll());
+        file.store = RegistryStore::Parse(bytes);
+        file.state = SettingsFile::Loaded;
     } catch (const RegistryParseError& e) {
-        problem = QStringLiteral("line %1: %2").arg(e.Line()).arg(e.Reason());
-        return {};
+        file.state = SettingsFile::Damaged;
+        file.problem = QStringLiteral("line %1: %2").arg(e.Line()).arg(e.Reason());
     }
+    return file;
 }
 
 // Moves a damaged file out of the way, so nothing the operator had is lost
@@ -141,18 +249,36 @@ void SetDamagedFileAside(const QString& problem) {
     ShowErrorBox(message);
 }
 
+// A link that leads nowhere is the operator's own arrangement (a folder on a
+// drive not yet mounted, say): it is reported, once per run, and left alone;
+// the first save writes the file it names.
+void ReportDanglingLink(const QString& problem) {
+    static QSet<QString> reported;
+    const QString path = TRegistry::FilePath();
+    if (reported.contains(path + problem))
+        return;
+    reported.insert(path + problem);
+    const QString message =
+        QStringLiteral("The settings file %1 cannot be read: %2.\n\nZorvdesk goes on with "
+                       "its design settings and saves them through the link when it closes.")
+            .arg(path, problem);
+    qWarning("%s", qPrintable(message));
+    ShowErrorBox(message);
+}
+
 // Reads the file; a damaged one is set aside under the lock (unless another
 // console replaced it with a sound one meanwhile) and an empty store returned.
 RegistryStore LoadOrSetAside() {
-    QString problem;
-    RegistryStore store = ReadSettingsFile(problem);
-    if (problem.isEmpty())
-        return store;
-    SettingsLock lock;
-    store = ReadSettingsFile(problem);
-    if (!problem.isEmpty())
-        SetDamagedFileAside(problem);
-    return store;
+    SettingsFile file = ReadSettingsFile();
+    if (file.state == SettingsFile::Damaged) {
+        SettingsLock lock;
+        file = ReadSettingsFile();
+        if (file.state == SettingsFile::Damaged)
+            SetDamagedFileAside(file.problem);
+    }
+    if (file.state == SettingsFile::Dangling)
+        ReportDanglingLink(file.problem);
+    return std::move(file.store);
 }
 
 // Writes `bytes` to `target` so that the file is either the old one or the new
@@ -351,12 +477,12 @@ void TRegistry::Flush() {
 
     // Another console may have saved since this object read the file: start
     // from what is on disk now and lay this object's changes over it.
-    QString problem;
-    RegistryStore merged = ReadSettingsFile(problem);
-    if (!problem.isEmpty()) {
-        SetDamagedFileAside(problem);
-        merged = *store_;
-    }
+    SettingsFile file = ReadSettingsFile();
+    if (file.state == SettingsFile::Damaged)
+        SetDamagedFileAside(file.problem);
+    RegistryStore merged = file.state == SettingsFile::Loaded || file.state == SettingsFile::Missing
+                               ? std::move(file.store)
+                               : *store_;
     for (const Change& change : pending_) {
         if (change.isValue)
             merged.SetValue(change.key, change.name, change.type, change.data);
@@ -364,10 +490,12 @@ void TRegistry::Flush() {
             merged.CreateKey(change.key);
     }
 
-    // Replace the file a symbolic link points to, not the link.
-    QFileInfo info(FilePath());
-    const QString target = info.isSymLink() ? info.symLinkTarget() : info.filePath();
-    QString error;
+    // Replace the file at the end of a chain of symbolic links, so every link
+    // stays a link.
+    QString target, error;
+    if (!FollowLinks(FilePath(), target, error))
+        refuse(QStringLiteral("%1 is a chain of links that ends in no file (%2)")
+                   .arg(FilePath(), error));
     if (!ReplaceFile(target, merged.Serialize(), error))
         refuse(error);
     *store_ = std::move(merged);

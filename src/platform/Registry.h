@@ -12,9 +12,14 @@
 // this object loaded it are kept unless this object overwrote them: the last
 // console to save a value wins.
 //
-// A file that cannot be read or parsed is renamed aside to
-// Zorvdesk.reg.bad-<time stamp>, the error box names it and the line, and the
-// object starts empty, as on a first start.
+// Only a regular file of at most RegistryStore::kMaxFileBytes is read, and it
+// must keep the registry's limits (see RegistryStore). A file that cannot be
+// read or parsed, or is no regular file (a pipe, a device), is renamed aside
+// to Zorvdesk.reg.bad-<time stamp>, the error box names it and the fault, and
+// the object starts empty, as on a first start. A chain of symbolic links is
+// followed to its end: a save replaces the file there and keeps every link; a
+// link that leads nowhere is reported once, left in place, and the save
+// creates the file it names.
 #include <QString>
 #include <memory>
 #include <stdexcept>

@@ -1,12 +1,17 @@
 #include "platform/SignalQuit.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "platform/ErrorBox.h"
 
 namespace {
 
@@ -33,10 +38,27 @@ void CloseOnQuitSignals(QWidget* window) {
     QPointer<QWidget> target(window);
     QObject::connect(notifier, &QSocketNotifier::activated, window, [target] {
         char numbers[64];
-        while (::read(signalPipe[0], numbers, sizeof numbers) > 0) {
-        }
-        if (target)
+        int signal = 0;
+        ssize_t n;
+        while ((n = ::read(signalPipe[0], numbers, sizeof numbers)) > 0)
+            signal = numbers[n - 1];
+        if (!target)
+            return;
+        {
+            // Nobody may be at the screen (a logout, a service stop): a failed
+            // save is written to standard error, not shown in a modal box.
+            ErrorsToStandardError noBox;
             target->close();
+        }
+        // A close that was refused (the settings could not be written) must
+        // not keep the console running against the signal; the error has
+        // gone to standard error by now.
+        if (target && target->isVisible()) {
+            std::fprintf(stderr, "zorvdesk: the settings could not be saved; ending anyway on %s\n",
+                         strsignal(signal));
+            std::fflush(stderr);
+            QCoreApplication::exit(128 + signal);
+        }
     });
 
     struct sigaction action {};

@@ -6,6 +6,8 @@
 class QWidget;
 
 // Routes the three signals to `window->close()` on the thread that calls this
-// (the window thread). Call once, after the window exists. A signal that
-// arrives while a close is refused (a failed save) tries again.
+// (the window thread). Call once, after the window exists. A close refused by
+// a failed save writes its error to standard error (no modal box waits for a
+// person who may have logged out) and ends the event loop anyway, with exit
+// code 128 + the signal number.
 void CloseOnQuitSignals(QWidget* window);

@@ -11,8 +11,11 @@
 
 class QSerialPort;
 
+// The port enumerations have a fixed underlying type, so a value from outside
+// (a stored ordinal, -1 for "nothing selected") can be held and checked
+// against the list without undefined behaviour.
 // clang-format off
-enum TVaBaudrate {
+enum TVaBaudrate : int {
     brUser, br110, br300, br600, br1200, br2400, br4800, br9600, br14400,
     br19200, br38400, br56000, br57600, br115200, br128000, br256000
 };
@@ -23,11 +26,11 @@ extern const std::array<const char*, 16> VaBaudrateNames;
 // any value outside the enumeration (a combo box with nothing selected).
 int VaBaudrateBits(TVaBaudrate rate);
 
-enum TVaDatabits { db5, db6, db7, db8 };
-enum TVaParity { paNone, paOdd, paEven, paMark, paSpace };
-enum TVaStopbits { sb1, sb15, sb2 };
-enum TVaControlDtr { dtrDisabled, dtrEnabled };
-enum TVaControlRts { rtsDisabled, rtsEnabled };
+enum TVaDatabits : int { db5, db6, db7, db8 };
+enum TVaParity : int { paNone, paOdd, paEven, paMark, paSpace };
+enum TVaStopbits : int { sb1, sb15, sb2 };
+enum TVaControlDtr : int { dtrDisabled, dtrEnabled };
+enum TVaControlRts : int { rtsDisabled, rtsEnabled };
 
 class EVaCommError : public std::runtime_error {
 public:

@@ -11,15 +11,6 @@ const QString kRoot = QStringLiteral("HKEY_CURRENT_USER");
 // regedit keeps export lines within 80 columns, continuing hex data with "\".
 constexpr int kLineWidth = 80;
 
-bool SamePath(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-bool IsBelow(const QString& path, const QString& parent) {
-    return path.size() > parent.size() && path.at(parent.size()) == u'\\' &&
-           SamePath(path.left(parent.size()), parent);
-}
-
 // ---- reading -----------------------------------------------------------
 
 struct SourceLine {
@@ -157,15 +148,28 @@ void ReadHexBytes(int lineNumber, const QString& segment, QByteArray& out) {
     }
 }
 
-// The key path below HKEY_CURRENT_USER of a "[...]" line's inside.
-QString KeyPathOf(const SourceLine& line, const QString& inside) {
+// The key path below HKEY_CURRENT_USER of a "[...]" line's inside, as its
+// parts, within the registry's limits.
+QStringList KeyPartsOf(const SourceLine& line, const QString& inside) {
     qsizetype slash = inside.indexOf(u'\\');
     QString root = slash < 0 ? inside : inside.left(slash);
     if (root.compare(kRoot, Qt::CaseInsensitive) != 0)
         Fail(line.number, QStringLiteral("the key \"%1\" is not below %2: this file holds the "
                                          "current user's keys only")
-                              .arg(inside, kRoot));
-    return RegistryStore::NormalizePath(slash < 0 ? QString() : inside.mid(slash + 1));
+                              .arg(inside.left(80), kRoot));
+    if (slash < 0)
+        return {};
+    const QStringList parts = inside.mid(slash + 1).split(u'\\', Qt::SkipEmptyParts);
+    if (parts.size() > RegistryStore::kMaxKeyDepth)
+        Fail(line.number, QStringLiteral("a key path of %1 levels; the registry allows %2")
+                              .arg(parts.size())
+                              .arg(RegistryStore::kMaxKeyDepth));
+    for (const QString& part : parts)
+        if (part.size() > RegistryStore::kMaxKeyNameLength)
+            Fail(line.number, QStringLiteral("a key name of %1 characters; the registry allows %2")
+                                  .arg(part.size())
+                                  .arg(RegistryStore::kMaxKeyNameLength));
+    return parts;
 }
 
 // ---- writing -----------------------------------------------------------
@@ -238,6 +242,10 @@ RegistryParseError::RegistryParseError(int line, const QString& reason)
       line_(line), reason_(reason) {}
 
 RegistryStore RegistryStore::Parse(const QByteArray& bytes) {
+    if (bytes.size() > kMaxFileBytes)
+        Fail(1, QStringLiteral("the file holds %1 bytes; a settings file holds at most %2")
+                    .arg(bytes.size())
+                    .arg(kMaxFileBytes));
     const std::vector<SourceLine> lines = SplitLines(DecodeFile(bytes));
     RegistryStore store;
 
@@ -259,7 +267,7 @@ RegistryStore RegistryStore::Parse(const QByteArray& bytes) {
 
     bool haveKey = false;    // a [key] line was seen
     bool keyDeleted = false; // ... and it was a [-key] line
-    QString key;
+    int key = 0;             // index of the current key
     for (; i < lines.size(); ++i) {
         const SourceLine& line = lines[i];
         const QString text = TrimEnd(line.text).trimmed();
@@ -273,12 +281,19 @@ RegistryStore RegistryStore::Parse(const QByteArray& bytes) {
             keyDeleted = inside.startsWith(u'-');
             if (keyDeleted)
                 inside.remove(0, 1);
-            key = KeyPathOf(line, inside);
+            const QStringList parts = KeyPartsOf(line, inside);
             haveKey = true;
-            if (keyDeleted)
-                store.DeleteKey(key);
-            else
-                store.CreateKey(key);
+            if (keyDeleted) {
+                const int doomed = store.FindKeyIndex(parts);
+                if (doomed >= 0)
+                    store.DeleteKeyAt(doomed);
+                continue;
+            }
+            key = store.CreateKeyIndex(parts);
+            if (store.keyLineCharacters_ > kMaxKeyLineCharacters)
+                Fail(line.number, QStringLiteral("the keys would take more than %1 characters "
+                                                 "when written back")
+                                      .arg(kMaxKeyLineCharacters));
             continue;
         }
 
@@ -296,6 +311,11 @@ RegistryStore RegistryStore::Parse(const QByteArray& bytes) {
             pos = 1;
         else
             name = ReadQuoted(trimmed, pos);
+        if (name.size() > kMaxValueNameLength)
+            Fail(line.number,
+                 QStringLiteral("a value name of %1 characters; the registry allows %2")
+                     .arg(name.size())
+                     .arg(kMaxValueNameLength));
         SkipBlanks(text, pos);
         if (pos >= text.size() || text.at(pos) != u'=')
             Fail(line.number, QStringLiteral("an \"=\" follows the value name"));
@@ -304,7 +324,7 @@ RegistryStore RegistryStore::Parse(const QByteArray& bytes) {
         const QString rest = text.mid(pos);
 
         if (rest == u"-") {
-            store.DeleteValue(key, name);
+            store.DeleteValueAt(key, name);
             continue;
         }
         if (rest.startsWith(u'"')) {
@@ -312,14 +332,14 @@ RegistryStore RegistryStore::Parse(const QByteArray& bytes) {
             QString value = ReadQuoted(SourceLine{line.number, rest}, end);
             if (!rest.mid(end).trimmed().isEmpty())
                 Fail(line.number, QStringLiteral("text after the closing quote"));
-            store.SetValue(key, name, RegType::Sz, StringData(value));
+            store.SetValueAt(key, name, RegType::Sz, StringData(value));
             continue;
         }
         if (rest.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
             quint32 number = 0;
             if (!ParseHexNumber(rest.mid(6).trimmed(), 8, number))
                 Fail(line.number, QStringLiteral("a dword holds 1 to 8 hex digits"));
-            store.SetValue(key, name, RegType::Dword, DwordData(number));
+            store.SetValueAt(key, name, RegType::Dword, DwordData(number));
             continue;
         }
         if (rest.startsWith(QLatin1String("hex"), Qt::CaseInsensitive)) {
@@ -343,7 +363,7 @@ RegistryStore RegistryStore::Parse(const QByteArray& bytes) {
                 segmentLine = lines[i].number;
             }
             ReadHexBytes(segmentLine, segment, data);
-            store.SetValue(key, name, type, data);
+            store.SetValueAt(key, name, type, data);
             continue;
         }
         Fail(line.number, QStringLiteral("unknown value \"%1\": expected \"text\", dword:, hex: or "
@@ -355,12 +375,26 @@ RegistryStore RegistryStore::Parse(const QByteArray& bytes) {
 
 QByteArray RegistryStore::Serialize() const {
     QString out = kHeader + QStringLiteral("\r\n\r\n");
-    for (const Key& key : keys_) {
+    // Full paths, built parent first: every key comes after the one above it.
+    std::vector<QString> paths(keys_.size());
+    for (size_t index = 0; index < keys_.size(); ++index) {
+        const Key& key = keys_[index];
+        if (!key.alive)
+            continue;
+        if (index > 0) {
+            const QString& parentPath = paths[size_t(key.parent)];
+            paths[index] = parentPath.isEmpty() ? key.name : parentPath + u'\\' + key.name;
+        } else if (!rootListed_ && key.values.size() == size_t(key.removedValues)) {
+            continue;
+        }
         out += u'[' + kRoot;
-        if (!key.path.isEmpty())
-            out += u'\\' + key.path;
+        if (!paths[index].isEmpty())
+            out += u'\\' + paths[index];
         out += QStringLiteral("]\r\n");
-        for (const RegistryValue& v : key.values) {
+        for (const Slot& slot : key.values) {
+            if (!slot.alive)
+                continue;
+            const RegistryValue& v = slot.value;
             QString prefix = (v.name.isEmpty() ? QStringLiteral("@") : Quote(v.name)) + u'=';
             QString text;
             if (v.type == RegType::Sz && AsPlainText(v.data, text))
@@ -384,97 +418,191 @@ QString RegistryStore::NormalizePath(const QString& path) {
     return path.split(u'\\', Qt::SkipEmptyParts).join(u'\\');
 }
 
-RegistryStore::Key* RegistryStore::FindKey(const QString& normalized) {
-    auto it = std::find_if(keys_.begin(), keys_.end(),
-                           [&](const Key& k) { return SamePath(k.path, normalized); });
-    return it == keys_.end() ? nullptr : &*it;
+RegistryStore::RegistryStore() : keys_(1), keyLineCharacters_(0) {}
+
+QString RegistryStore::Fold(const QString& name) {
+    return name.toCaseFolded();
 }
 
-const RegistryStore::Key* RegistryStore::FindKey(const QString& normalized) const {
-    return const_cast<RegistryStore*>(this)->FindKey(normalized);
-}
-
-RegistryStore::Key& RegistryStore::CreateNormalizedKey(const QString& normalized) {
-    if (Key* existing = FindKey(normalized))
-        return *existing;
-    // Parents first, so the file lists every key after the one above it.
-    if (!normalized.isEmpty()) {
-        qsizetype slash = normalized.lastIndexOf(u'\\');
-        if (slash > 0)
-            CreateNormalizedKey(normalized.left(slash));
+int RegistryStore::FindKeyIndex(const QStringList& parts) const {
+    int index = 0;
+    for (const QString& part : parts) {
+        index = keys_[size_t(index)].childByName.value(Fold(part), -1);
+        if (index < 0)
+            return -1;
     }
-    keys_.push_back(Key{normalized, {}});
-    return keys_.back();
+    return index;
+}
+
+int RegistryStore::FindKeyIndex(const QString& path) const {
+    return FindKeyIndex(path.split(u'\\', Qt::SkipEmptyParts));
+}
+
+int RegistryStore::CreateKeyIndex(const QStringList& parts) {
+    if (parts.isEmpty())
+        rootListed_ = true;
+    int index = 0;
+    for (const QString& part : parts) {
+        const QString folded = Fold(part);
+        const int child = keys_[size_t(index)].childByName.value(folded, -1);
+        if (child >= 0) {
+            index = child;
+            continue;
+        }
+        Key key;
+        key.name = part;
+        key.parent = index;
+        key.pathLength = keys_[size_t(index)].pathLength + (index > 0 ? 1 : 0) + part.size();
+        keyLineCharacters_ += key.pathLength + kRoot.size() + 5; // "[", "\\", "]", CRLF
+        const int created = int(keys_.size());
+        keys_.push_back(std::move(key));
+        keys_[size_t(index)].children.push_back(created);
+        keys_[size_t(index)].childByName.insert(folded, created);
+        index = created;
+    }
+    return index;
+}
+
+int RegistryStore::CreateKeyIndex(const QString& path) {
+    return CreateKeyIndex(path.split(u'\\', Qt::SkipEmptyParts));
 }
 
 bool RegistryStore::KeyExists(const QString& path) const {
     // The root always exists; every key above a stored key is stored too.
-    const QString normalized = NormalizePath(path);
-    return normalized.isEmpty() || FindKey(normalized);
+    return FindKeyIndex(path) >= 0;
 }
 
 void RegistryStore::CreateKey(const QString& path) {
-    CreateNormalizedKey(NormalizePath(path));
+    CreateKeyIndex(path);
+}
+
+void RegistryStore::DeleteKeyAt(int key) {
+    // Everything below goes too; each key is taken down once, so repeated
+    // deletions cost no more than the keys they remove.
+    std::vector<int> doomed{key};
+    while (!doomed.empty()) {
+        Key& k = keys_[size_t(doomed.back())];
+        doomed.pop_back();
+        for (int child : k.children)
+            if (keys_[size_t(child)].alive)
+                doomed.push_back(child);
+        k.children.clear();
+        k.childByName.clear();
+        k.values.clear();
+        k.valueByName.clear();
+        k.removedValues = 0;
+        if (&k != &keys_[0])
+            k.alive = false;
+    }
+    if (key == 0) {
+        rootListed_ = false;
+        return;
+    }
+    Key& parent = keys_[size_t(keys_[size_t(key)].parent)];
+    parent.childByName.remove(Fold(keys_[size_t(key)].name));
 }
 
 bool RegistryStore::DeleteKey(const QString& path) {
-    const QString normalized = NormalizePath(path);
-    auto doomed = [&](const Key& k) {
-        return normalized.isEmpty() || SamePath(k.path, normalized) || IsBelow(k.path, normalized);
-    };
-    auto end = std::remove_if(keys_.begin(), keys_.end(), doomed);
-    bool removed = end != keys_.end();
-    keys_.erase(end, keys_.end());
-    return removed;
+    const QStringList parts = path.split(u'\\', Qt::SkipEmptyParts);
+    if (parts.isEmpty()) {
+        bool any = rootListed_ || !keys_[0].childByName.isEmpty() ||
+                   keys_[0].values.size() > size_t(keys_[0].removedValues);
+        DeleteKeyAt(0);
+        return any;
+    }
+    const int key = FindKeyIndex(parts);
+    if (key < 0)
+        return false;
+    DeleteKeyAt(key);
+    return true;
 }
 
 QStringList RegistryStore::KeyPaths() const {
     QStringList paths;
-    for (const Key& k : keys_)
-        paths << k.path;
+    std::vector<QString> built(keys_.size());
+    for (size_t index = 0; index < keys_.size(); ++index) {
+        const Key& key = keys_[index];
+        if (!key.alive)
+            continue;
+        if (index == 0) {
+            if (rootListed_ || key.values.size() > size_t(key.removedValues))
+                paths << QString();
+            continue;
+        }
+        const QString& parentPath = built[size_t(key.parent)];
+        built[index] = parentPath.isEmpty() ? key.name : parentPath + u'\\' + key.name;
+        paths << built[index];
+    }
     return paths;
 }
 
 const RegistryValue* RegistryStore::FindValue(const QString& path, const QString& name) const {
-    const Key* key = FindKey(NormalizePath(path));
-    if (!key)
+    const int key = FindKeyIndex(path);
+    if (key < 0)
         return nullptr;
-    for (const RegistryValue& v : key->values)
-        if (v.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &v;
-    return nullptr;
+    const Key& k = keys_[size_t(key)];
+    const int slot = k.valueByName.value(Fold(name), -1);
+    return slot < 0 ? nullptr : &k.values[size_t(slot)].value;
+}
+
+void RegistryStore::SetValueAt(int key, const QString& name, quint32 type, const QByteArray& data) {
+    Key& k = keys_[size_t(key)];
+    const QString folded = Fold(name);
+    const int slot = k.valueByName.value(folded, -1);
+    if (slot >= 0) {
+        k.values[size_t(slot)].value.type = type;
+        k.values[size_t(slot)].value.data = data;
+        return;
+    }
+    k.valueByName.insert(folded, int(k.values.size()));
+    k.values.push_back(Slot{RegistryValue{name, type, data}, true});
 }
 
 void RegistryStore::SetValue(const QString& path, const QString& name, quint32 type,
                              const QByteArray& data) {
-    Key& key = CreateNormalizedKey(NormalizePath(path));
-    for (RegistryValue& v : key.values) {
-        if (v.name.compare(name, Qt::CaseInsensitive) == 0) {
-            v.type = type;
-            v.data = data;
-            return;
-        }
-    }
-    key.values.push_back(RegistryValue{name, type, data});
+    SetValueAt(CreateKeyIndex(path), name, type, data);
 }
 
-bool RegistryStore::DeleteValue(const QString& path, const QString& name) {
-    Key* key = FindKey(NormalizePath(path));
-    if (!key)
+bool RegistryStore::DeleteValueAt(int key, const QString& name) {
+    Key& k = keys_[size_t(key)];
+    const auto found = k.valueByName.constFind(Fold(name));
+    if (found == k.valueByName.cend())
         return false;
-    auto& values = key->values;
-    auto it = std::find_if(values.begin(), values.end(), [&](const RegistryValue& v) {
-        return v.name.compare(name, Qt::CaseInsensitive) == 0;
-    });
-    if (it == values.end())
-        return false;
-    values.erase(it);
+    k.values[size_t(*found)].alive = false;
+    k.valueByName.erase(found);
+    ++k.removedValues;
+    // Compact once most slots are removed, so a long run of sets and
+    // deletions stays linear in time and bounded in memory.
+    if (k.removedValues > 16 && size_t(k.removedValues) * 2 > k.values.size()) {
+        std::vector<Slot> live;
+        live.reserve(k.values.size() - size_t(k.removedValues));
+        k.valueByName.clear();
+        for (Slot& slot : k.values) {
+            if (!slot.alive)
+                continue;
+            k.valueByName.insert(Fold(slot.value.name), int(live.size()));
+            live.push_back(std::move(slot));
+        }
+        k.values = std::move(live);
+        k.removedValues = 0;
+    }
     return true;
 }
 
+bool RegistryStore::DeleteValue(const QString& path, const QString& name) {
+    const int key = FindKeyIndex(path);
+    return key >= 0 && DeleteValueAt(key, name);
+}
+
 std::vector<RegistryValue> RegistryStore::Values(const QString& path) const {
-    const Key* key = FindKey(NormalizePath(path));
-    return key ? key->values : std::vector<RegistryValue>{};
+    std::vector<RegistryValue> values;
+    const int key = FindKeyIndex(path);
+    if (key < 0)
+        return values;
+    for (const Slot& slot : keys_[size_t(key)].values)
+        if (slot.alive)
+            values.push_back(slot.value);
+    return values;
 }
 
 QByteArray RegistryStore::StringData(const QString& text) {

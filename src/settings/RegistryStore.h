@@ -18,6 +18,7 @@
 // breaks or other control characters are written as hex(1) bytes, so every
 // value stays on its line and comes back byte for byte.
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -55,9 +56,29 @@ private:
 // Keys are paths below HKEY_CURRENT_USER ("Software\VarnholmSystems\Zorvdesk"),
 // compared without regard to case as the registry does; "" is the root.
 // Keys and values keep the order in which they were first created.
+//
+// Keys form a tree, and every key and value is found through a hash of its
+// case-folded name, so reading a file takes time and memory in proportion to
+// its size whatever it holds.
 class RegistryStore {
 public:
-    // Reads a whole file; throws RegistryParseError.
+    // The registry's own limits, which a file that claims to be an export of
+    // it must keep.
+    static constexpr int kMaxKeyNameLength = 255;     // one part of a key path
+    static constexpr int kMaxKeyDepth = 512;          // parts of a key path
+    static constexpr int kMaxValueNameLength = 16383; // characters
+    // Our own: the operator's file is a few kilobytes; a file beyond these is
+    // damaged or hostile, never settings.
+    static constexpr qint64 kMaxFileBytes = 2 * 1024 * 1024;
+    // Characters that the [key] lines would take when the file is written
+    // back: every key is listed with its full path, so deep keys with long
+    // names would multiply the file on every save.
+    static constexpr qint64 kMaxKeyLineCharacters = 4 * 1024 * 1024;
+
+    RegistryStore();
+
+    // Reads a whole file; throws RegistryParseError, also for a file beyond
+    // the limits above.
     static RegistryStore Parse(const QByteArray& bytes);
     // The whole file: UTF-8, CRLF.
     QByteArray Serialize() const;
@@ -70,7 +91,8 @@ public:
     // Paths of all keys, parents before their subkeys.
     QStringList KeyPaths() const;
 
-    // nullptr when the key or the value is missing.
+    // nullptr when the key or the value is missing. Valid until the store
+    // changes.
     const RegistryValue* FindValue(const QString& path, const QString& name) const;
     // Creates or replaces the value (a replaced value keeps its place); creates
     // the key when it is missing.
@@ -89,13 +111,32 @@ public:
     static QString StringFromData(const QByteArray& data);
 
 private:
-    struct Key {
-        QString path;
-        std::vector<RegistryValue> values;
+    struct Slot {
+        RegistryValue value;
+        bool alive = true;
     };
-    Key* FindKey(const QString& normalized);
-    const Key* FindKey(const QString& normalized) const;
-    Key& CreateNormalizedKey(const QString& normalized);
+    struct Key {
+        QString name; // this key's own name, case kept; empty for the root
+        int parent = -1;
+        qint64 pathLength = 0; // characters of the full path
+        bool alive = true;
+        std::vector<int> children;       // in creation order, removed ones included
+        QHash<QString, int> childByName; // case-folded name -> index, live ones only
+        std::vector<Slot> values;        // in creation order, removed ones included
+        QHash<QString, int> valueByName; // case-folded name -> slot, live ones only
+        int removedValues = 0;
+    };
 
-    std::vector<Key> keys_;
+    static QString Fold(const QString& name);
+    int FindKeyIndex(const QStringList& parts) const; // -1 when missing
+    int FindKeyIndex(const QString& path) const;
+    int CreateKeyIndex(const QStringList& parts);
+    int CreateKeyIndex(const QString& path);
+    void SetValueAt(int key, const QString& name, quint32 type, const QByteArray& data);
+    bool DeleteValueAt(int key, const QString& name);
+    void DeleteKeyAt(int key);
+
+    std::vector<Key> keys_;    // [0] is the root; parents always before their subkeys
+    bool rootListed_ = false;  // the root itself was created as a key
+    qint64 keyLineCharacters_; // of the live and the removed keys
 };

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -80,28 +81,69 @@ void WritePortChoice(TRegistry& reg, const TVaComm& port, const char* nameValue,
 
 } // namespace
 
+namespace {
+
+// One bad value must not cost the others: a value that cannot be read keeps
+// its control's design value, the load goes on, and the errors are raised
+// together at the end, one message line per failed value.
+class ValueLoader {
+public:
+    explicit ValueLoader(TRegistry& reg) : reg_(reg) {}
+
+    std::optional<int> Integer(const QString& name) {
+        return Read([&] { return reg_.ReadInteger(name); });
+    }
+    std::optional<bool> Bool(const QString& name) {
+        return Read([&] { return reg_.ReadBool(name); });
+    }
+    std::optional<QString> String(const QString& name) {
+        return Read([&] { return reg_.ReadString(name); });
+    }
+
+    void RaiseFailures() const {
+        if (!failures_.isEmpty())
+            throw ERegistryException(failures_.join(u'\n').toStdString());
+    }
+
+private:
+    template <class F> auto Read(F&& read) -> std::optional<decltype(read())> {
+        try {
+            return read();
+        } catch (const ERegistryException& e) {
+            failures_ << QString::fromStdString(e.what());
+            return std::nullopt;
+        }
+    }
+
+    TRegistry& reg_;
+    QStringList failures_;
+};
+
+} // namespace
+
 void TForm1::LoadRegistrySettings() {
     TRegistry reg;
+    ValueLoader load(reg);
 
     // Only the main key is tested: FormInfo is opened with creation, so a
-    // missing FormInfo fails at Top and ends the load there.
+    // missing FormInfo fails at each of its values.
     if (reg.KeyExists(kMainKey) && reg.OpenKey(SubKey("FormInfo"), true)) {
         // Top and Left only choose the monitor: the window is centred on the
         // monitor under the restored rectangle when it is first shown.
-        const int top = reg.ReadInteger(QStringLiteral("Top"));
-        move(pos().x(), ClampCoordinate(top));
-        const int left = reg.ReadInteger(QStringLiteral("Left"));
-        move(ClampCoordinate(left), pos().y());
-        const int height = reg.ReadInteger(QStringLiteral("Height"));
-        resize(width(),
-               ClientExtent(height, FrameExtra().height(), minimumHeight(), maximumHeight()));
-        const int width = reg.ReadInteger(QStringLiteral("Width"));
-        resize(ClientExtent(width, FrameExtra().width(), minimumWidth(), maximumWidth()),
-               this->height());
+        if (const auto top = load.Integer(QStringLiteral("Top")))
+            move(pos().x(), ClampCoordinate(*top));
+        if (const auto left = load.Integer(QStringLiteral("Left")))
+            move(ClampCoordinate(*left), pos().y());
+        if (const auto height = load.Integer(QStringLiteral("Height")))
+            resize(width(),
+                   ClientExtent(*height, FrameExtra().height(), minimumHeight(), maximumHeight()));
+        if (const auto width = load.Integer(QStringLiteral("Width")))
+            resize(ClientExtent(*width, FrameExtra().width(), minimumWidth(), maximumWidth()),
+                   this->height());
 
-        const int style = reg.ReadInteger(QStringLiteral("StyleIndex"));
-        if (style >= 0 && style < cbxVclStyles->count()) {
-            cbxVclStyles->setCurrentIndex(style);
+        const auto style = load.Integer(QStringLiteral("StyleIndex"));
+        if (style && *style >= 0 && *style < cbxVclStyles->count()) {
+            cbxVclStyles->setCurrentIndex(*style);
             TStyleManager::SetStyle(cbxVclStyles->currentText());
         }
     }
@@ -109,7 +151,8 @@ void TForm1::LoadRegistrySettings() {
 
     if (reg.KeyExists(SubKey("User_Info")) && reg.OpenKey(SubKey("User_Info"), true)) {
         for (const auto& [name, edit] : StationFields(this))
-            edit->SetText(reg.ReadString(QLatin1String(name)));
+            if (const auto text = load.String(QLatin1String(name)))
+                edit->SetText(*text);
         reg.CloseKey();
     }
 
@@ -120,18 +163,25 @@ void TForm1::LoadRegistrySettings() {
         const auto members = UserButtons();
         for (int i = 0; i < int(members.size()); ++i) {
             const UserButtonMember& m = members[size_t(i)];
-            m.CheckBox->setChecked(reg.ReadBool(UserValue("Usr", i, "ButtonEnabled")));
-            m.CaptionEdit->SetText(reg.ReadString(UserValue("Usr", i, "Caption")));
-            m.CommandEdit->SetText(reg.ReadString(UserValue("User", i, "Command")));
+            if (const auto enabled = load.Bool(UserValue("Usr", i, "ButtonEnabled")))
+                m.CheckBox->setChecked(*enabled);
+            if (const auto caption = load.String(UserValue("Usr", i, "Caption")))
+                m.CaptionEdit->SetText(*caption);
+            if (const auto command = load.String(UserValue("User", i, "Command")))
+                m.CommandEdit->SetText(*command);
         }
         reg.CloseKey();
     }
 
     if (reg.KeyExists(SubKey("Radio_Serial")) && reg.OpenKey(SubKey("Radio_Serial"), true)) {
-        SetComboText(SerialComPortCombo, reg.ReadString(QStringLiteral("CatSerCommPort")));
+        // A port name that cannot be read is no port name.
+        SetComboText(SerialComPortCombo,
+                     load.String(QStringLiteral("CatSerCommPort")).value_or(QString()));
         if (!SerialComPortCombo->currentText().isEmpty()) {
-            BaudRateCombo->setCurrentIndex(reg.ReadInteger(QStringLiteral("CatSerCommBaudrate")));
-            FlowCtrlCheckBox->setChecked(reg.ReadBool(QStringLiteral("CatSerCommRTS")));
+            if (const auto baud = load.Integer(QStringLiteral("CatSerCommBaudrate")))
+                BaudRateCombo->setCurrentIndex(*baud);
+            if (const auto flow = load.Bool(QStringLiteral("CatSerCommRTS")))
+                FlowCtrlCheckBox->setChecked(*flow);
             // Switches the radio on, waits included, before the window shows.
             OpenCatPort();
         } else {
@@ -141,19 +191,22 @@ void TForm1::LoadRegistrySettings() {
     }
 
     if (reg.KeyExists(SubKey("GPS_Serial")) && reg.OpenKey(SubKey("GPS_Serial"), true)) {
-        SetComboText(GpsSerPortCombo, reg.ReadString(QStringLiteral("GpsSerCommPort")));
+        SetComboText(GpsSerPortCombo,
+                     load.String(QStringLiteral("GpsSerCommPort")).value_or(QString()));
         if (!GpsSerPortCombo->currentText().isEmpty()) {
-            GpsSerBaudRateCombo->setCurrentIndex(
-                reg.ReadInteger(QStringLiteral("GpsSerCommBaudrate")));
+            if (const auto baud = load.Integer(QStringLiteral("GpsSerCommBaudrate")))
+                GpsSerBaudRateCombo->setCurrentIndex(*baud);
             OpenGpsPort();
         } else {
             SetComboText(GpsSerPortCombo, kSelectPort);
         }
         // The edit's change handler raises an interval below 600 to "600".
-        SyncIntervalEdit->SetText(
-            QString::asprintf("%i", reg.ReadInteger(QStringLiteral("GpsSyncInterval"))));
+        if (const auto interval = load.Integer(QStringLiteral("GpsSyncInterval")))
+            SyncIntervalEdit->SetText(QString::asprintf("%i", *interval));
         reg.CloseKey();
     }
+
+    load.RaiseFailures();
 }
 
 void TForm1::SaveRegistrySettings() {

@@ -1,15 +1,22 @@
 // The real window, drawn offscreen: every tab is saved as a picture for the
 // eye and checked to be more than a blank frame.
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
 
+#include "gps/GgaTime.h"
 #include "platform/StyleManager.h"
 #include "support/FormFixture.h"
 
 namespace {
+
+std::string Str(const QString& s) {
+    return s.toStdString();
+}
 
 // The window in the look the program starts with.
 class WindowScreenshot : public FormFixture {
@@ -42,6 +49,62 @@ TEST_F(WindowScreenshot, EveryTabDrawsAnInstrumentPanel) {
         EXPECT_EQ(image.size(), QSize(1064, 649));
         EXPECT_GT(DistinctColours(image), 20) << names[tab];
         EXPECT_TRUE(image.save(folder + "/" + names[tab] + ".png")) << names[tab];
+    }
+}
+
+// Rows of `image` inside `area` that hold a pixel unlike the area's corner
+// (the tab's background): the glyph rows of a label's text.
+std::pair<int, int> InkRows(const QImage& image, const QRect& area) {
+    const QColor background = image.pixelColor(area.topLeft());
+    int first = -1, last = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                    std::abs(c.blue() - background.blue()) >
+                96) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// The clock labels' text ends in a line break, as the clock writes it. Drawn
+// on the Meters tab, every glyph row of the time lies inside its label, with
+// the full height of the digits: nothing is cut at the top.
+TEST_F(WindowScreenshot, ClockLabelsShowTheirWholeText) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->PageControl1->setCurrentIndex(0);
+    SYSTEMTIME time{};
+    time.wYear = 2024;
+    time.wMonth = 3;
+    time.wDay = 9;
+    time.wHour = 18;
+    time.wMinute = 48;
+    time.wSecond = 59;
+    time.wMilliseconds = 888;
+    form->LclTimeLabel->setText(QString::fromLocal8Bit(FormatClockLabelText("LCL", time)));
+    form->UtcTimeLabel->setText(QString::fromLocal8Bit(FormatClockLabelText("UTC", time)));
+    ASSERT_TRUE(form->LclTimeLabel->text().endsWith(u'\n'));
+    QTest::qWait(20);
+    const QImage tab = form->TabSheet1->grab().toImage();
+    EXPECT_TRUE(tab.save(QStringLiteral(ZORV_BUILD_DIR "/screenshots/tab-meters-clocks.png")));
+    for (QLabel* label : {form->LclTimeLabel, form->UtcTimeLabel}) {
+        const QRect inside = label->geometry();
+        // The label and two rows above and below it, inside the tab.
+        const QRect around = inside.adjusted(0, -2, 0, 2) & tab.rect();
+        const auto [first, last] = InkRows(tab, around);
+        ASSERT_GE(first, 0) << Str(label->objectName()) << ": no text drawn";
+        EXPECT_GT(first, inside.top()) << Str(label->objectName()) << ": cut at the top";
+        EXPECT_LT(last, inside.bottom()) << Str(label->objectName()) << ": cut at the bottom";
+        // Digits stand about as tall as capitals.
+        EXPECT_GE(last - first + 1, QFontMetrics(label->font()).capHeight() - 1)
+            << Str(label->objectName());
     }
 }
 

@@ -63,7 +63,8 @@ TEST_F(Startup, AboutBoxOpensOverTheMainWindowWithTheVersion) {
 }
 
 TEST_F(Startup, ACreateStepThatFailsEndsTheHandlerAndTheWindowStillOpens) {
-    // The main key without its window group: the settings load fails on Top.
+    // The main key without its window group: the settings load fails on each
+    // of the group's values and raises them together at its end.
     const QString path = TRegistry::FilePath();
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
     QFile file(path);
@@ -73,7 +74,11 @@ TEST_F(Startup, ACreateStepThatFailsEndsTheHandlerAndTheWindowStillOpens) {
     file.close();
 
     TForm1* form = CreateMainWindow();
-    EXPECT_EQ(errors, QStringList{"Failed to get data for 'Top'"});
+    EXPECT_EQ(errors, QStringList{"Failed to get data for 'Top'\n"
+                                  "Failed to get data for 'Left'\n"
+                                  "Failed to get data for 'Height'\n"
+                                  "Failed to get data for 'Width'\n"
+                                  "Failed to get data for 'StyleIndex'"});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     EXPECT_TRUE(form->isVisible());
     // The steps before the load ran: caption and version lines.

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "commlog/LogFile.h"
 
@@ -27,23 +29,23 @@ INSTANTIATE_TEST_SUITE_P(Lines, LogFileBytesTest,
                                                      QStringLiteral("Caf\u00e9").toLocal8Bit() +
                                                          "\r\n"}));
 
-TEST(SaveFileAtomically, CreatesAndReplacesWholeFiles) {
+TEST(SaveLogFile, CreatesAndReplacesWholeFiles) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.txt"));
-    SaveFileAtomically(path, "first\r\n");
-    SaveFileAtomically(path, "2\r\n");
+    SaveLogFile(path, "first\r\n");
+    SaveLogFile(path, "2\r\n");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("2\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"log.txt"});
 }
 
-TEST(SaveFileAtomically, NamesTheFullPathInItsError) {
+TEST(SaveLogFile, NamesTheFullPathInItsError) {
     QTemporaryDir dir;
     const QString cwd = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     try {
-        SaveFileAtomically(QStringLiteral("missing/log.txt"), "x");
+        SaveLogFile(QStringLiteral("missing/log.txt"), "x");
         ADD_FAILURE() << "no error";
     } catch (const EFCreateError& e) {
         EXPECT_EQ(QString::fromLocal8Bit(e.what()),
@@ -52,6 +54,79 @@ TEST(SaveFileAtomically, NamesTheFullPathInItsError) {
                       .arg(QDir(dir.path()).canonicalPath()));
     }
     QDir::setCurrent(cwd);
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+struct stat Stat(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st;
+}
+
+// A replace keeps the old file's mode; a file with more than one name is
+// written where it is, so every name sees the new log and it stays one file.
+TEST(SaveLogFile, KeepsModeAndHardLinks) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    SaveLogFile(path, "old\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0604), 0);
+    SaveLogFile(path, "new\r\n");
+    EXPECT_EQ(Stat(path).st_mode & 07777, 0604u);
+    EXPECT_EQ(Contents(path), QByteArray("new\r\n"));
+
+    const QString second = dir.filePath(QStringLiteral("also.txt"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()),
+              0);
+    const ino_t inode = Stat(path).st_ino;
+    SaveLogFile(path, "longer than before\r\n");
+    EXPECT_EQ(Stat(path).st_ino, inode);
+    EXPECT_EQ(Stat(path).st_nlink, 2u);
+    EXPECT_EQ(Contents(second), QByteArray("longer than before\r\n"));
+    SaveLogFile(second, "x\r\n"); // shorter: nothing of the old text stays
+    EXPECT_EQ(Contents(path), QByteArray("x\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList({QStringLiteral("also.txt"), QStringLiteral("log.txt")}));
+}
+
+// A device is written in place, never replaced by a regular file; one that
+// takes no bytes fails with the file-creation error.
+TEST(SaveLogFile, WritesADeviceInPlaceAndReportsAShortWrite) {
+    SaveLogFile(QStringLiteral("/dev/null"), "gone\r\n");
+    EXPECT_TRUE(S_ISCHR(Stat(QStringLiteral("/dev/null")).st_mode));
+    try {
+        SaveLogFile(QStringLiteral("/dev/full"), QByteArray(100000, 'x'));
+        ADD_FAILURE() << "no error";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(QString::fromLocal8Bit(e.what()),
+                  QStringLiteral("Cannot create file \"/dev/full\". No space left on device"));
+    }
+    EXPECT_TRUE(S_ISCHR(Stat(QStringLiteral("/dev/full")).st_mode));
+}
+
+// A pipe with no one reading fails at once instead of stalling the window.
+TEST(SaveLogFile, APipeWithoutAReaderFailsAtOnce) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_THROW(SaveLogFile(fifo, "x\r\n"), EFCreateError);
+}
+
+// A writable file in a folder that takes no new files (only an ordinary user
+// can be kept out of a folder by its mode).
+TEST(SaveLogFile, WritesAWritableFileInAReadOnlyFolder) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "a folder's mode does not stop root";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    SaveLogFile(path, "old\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+    EXPECT_NO_THROW(SaveLogFile(path, "new\r\n"));
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    EXPECT_EQ(Contents(path), QByteArray("new\r\n"));
 }
 
 } // namespace

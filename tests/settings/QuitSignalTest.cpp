@@ -122,6 +122,28 @@ TEST_P(QuitSignalTest, SavesTheSettingsAndEndsNormally) {
     EXPECT_NEAR(Dword(saved, "FormInfo", "Top") + 760 / 2, 720, 20);
 }
 
+// The save fails (the settings folder has become a plain file): the close is
+// refused, yet the signal still ends the console, with the error on
+// standard error and an exit code that tells the signal.
+TEST_P(QuitSignalTest, EndsEvenWhenTheSettingsCannotBeSaved) {
+    ASSERT_TRUE(Start(Complete())) << stderrText.toStdString();
+    const QString folder = home.filePath(QStringLiteral("VarnholmSystems"));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+
+    ASSERT_EQ(::kill(pid_t(console.processId()), GetParam()), 0);
+    ASSERT_TRUE(console.waitForFinished(15000)) << "still running after the signal";
+    stderrText += console.readAllStandardError();
+    EXPECT_EQ(console.exitStatus(), QProcess::NormalExit) << stderrText.toStdString();
+    EXPECT_EQ(console.exitCode(), 128 + GetParam()) << stderrText.toStdString();
+    EXPECT_TRUE(stderrText.contains("Failed to create key Software\\VarnholmSystems\\Zorvdesk"))
+        << stderrText.toStdString();
+    EXPECT_TRUE(stderrText.contains("could not be saved")) << stderrText.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& info) {
                              switch (info.param) {

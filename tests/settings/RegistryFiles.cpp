@@ -55,13 +55,15 @@ void Write(const RegistryStore& store) {
 QStringList SetAside() {
     QFileInfo info(Path());
     return QDir(info.path())
-        .entryList({info.fileName() + QStringLiteral(".bad-*")}, QDir::Files, QDir::Name);
+        .entryList({info.fileName() + QStringLiteral(".bad-*")}, QDir::Files | QDir::System,
+                   QDir::Name);
 }
 
 void Remove() {
     QFileInfo info(Path());
     QDir dir(info.path());
-    for (const QString& name : dir.entryList({info.fileName() + u'*'}, QDir::Files))
+    // Links that lead nowhere and pipes are "system" entries to QDir.
+    for (const QString& name : dir.entryList({info.fileName() + u'*'}, QDir::Files | QDir::System))
         dir.remove(name);
 }
 

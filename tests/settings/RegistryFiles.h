@@ -18,9 +18,9 @@ QByteArray ReadBytes();
 RegistryStore Read(); // fails the test (and returns empty) when it does not parse
 void WriteBytes(const QByteArray& bytes);
 void Write(const RegistryStore& store);
-void Remove(); // the file, its lock and anything set aside
+void Remove(); // the file (or link, or pipe), its lock and anything set aside
 
-// Files beside the registry file whose names start with "Zorvdesk.reg.bad-".
+// Entries beside the registry file whose names start with "Zorvdesk.reg.bad-".
 QStringList SetAside();
 
 // The 32 values of a complete save, as a console would have written them.

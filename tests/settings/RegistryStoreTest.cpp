@@ -256,6 +256,14 @@ TEST_P(RegistryStoreBadInput, NamesTheLineAndTheFault) {
 
 const QByteArray kHead = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n";
 
+// "[HKEY_CURRENT_USER\kkk\kkk...]": `levels` names of `length` characters.
+QByteArray DeepKeyLine(int levels, int length) {
+    QByteArray line = "[HKEY_CURRENT_USER";
+    for (int i = 0; i < levels; ++i)
+        line += '\\' + QByteArray(length, 'k');
+    return line + "]\r\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, RegistryStoreBadInput,
     ::testing::Values(
@@ -286,5 +294,83 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"ValueInDeletedKey", kHead + "[-HKEY_CURRENT_USER\\A]\r\n\"a\"=dword:1\r\n", 5,
                 "[-key]"},
         BadFile{"OddUtf16", Utf16WithMark(kHead + "\"a\"=dword:1").append('x'), 4,
-                "middle of a character"}),
+                "middle of a character"},
+        // The registry's own limits, and the size of a settings file.
+        BadFile{"KeyTooDeep", kHead + DeepKeyLine(RegistryStore::kMaxKeyDepth + 1, 1), 4,
+                "513 levels"},
+        BadFile{"KeyTenThousandLevels", kHead + DeepKeyLine(10000, 1), 4, "10000 levels"},
+        BadFile{"KeyNameTooLong", kHead + DeepKeyLine(2, RegistryStore::kMaxKeyNameLength + 1), 4,
+                "256 characters"},
+        BadFile{"ValueNameTooLong",
+                kHead + "\"" + QByteArray(RegistryStore::kMaxValueNameLength + 1, 'v') +
+                    "\"=dword:1\r\n",
+                4, "16384 characters"},
+        BadFile{"KeysTooLongToWriteBack",
+                kHead + DeepKeyLine(RegistryStore::kMaxKeyDepth, RegistryStore::kMaxKeyNameLength),
+                4, "written back"},
+        BadFile{"FileTooLarge", kHead + QByteArray(RegistryStore::kMaxFileBytes, ';'), 1, "bytes"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+// Up to the registry's limits a file is read, and written back the same.
+TEST(RegistryStoreRead, TakesKeysAndNamesUpToTheRegistryLimits) {
+    const QString deep =
+        QString::fromLatin1(DeepKeyLine(RegistryStore::kMaxKeyDepth, 1).mid(1)).section(u']', 0, 0);
+    const QByteArray file = "Windows Registry Editor Version 5.00\r\n\r\n" +
+                            DeepKeyLine(RegistryStore::kMaxKeyDepth, 1) + "\"" +
+                            QByteArray(RegistryStore::kMaxValueNameLength, 'v') +
+                            "\"=dword:2a\r\n" + DeepKeyLine(3, RegistryStore::kMaxKeyNameLength);
+    RegistryStore store = RegistryStore::Parse(file);
+    const QString path = deep.section(u'\\', 1);
+    const RegistryValue* v =
+        store.FindValue(path, QString(RegistryStore::kMaxValueNameLength, u'V')); // any case
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->data, RegistryStore::DwordData(42));
+    EXPECT_EQ(store.KeyPaths().size(), RegistryStore::kMaxKeyDepth + 3);
+    EXPECT_EQ(RegistryStore::Parse(store.Serialize()).Serialize(), store.Serialize());
+}
+
+// Many values in one key, set, replaced in any case and deleted in turns:
+// every lookup still finds the right one, in the order of first creation.
+TEST(RegistryStoreEdit, ManyValuesInOneKeyKeepTheirNamesAndOrder) {
+    constexpr int kValues = 20000;
+    QByteArray file = kHead;
+    for (int i = 0; i < kValues; ++i)
+        file +=
+            "\"Value" + QByteArray::number(i) + "\"=dword:" + QByteArray::number(i, 16) + "\r\n";
+    for (int i = 1; i < kValues; i += 2)
+        file += "\"VALUE" + QByteArray::number(i) + "\"=-\r\n";
+    file += "\"value0\"=dword:ffffffff\r\n";
+    file += "\"Value1\"=dword:7\r\n"; // deleted above: comes back at the end
+    RegistryStore store = RegistryStore::Parse(file);
+    const std::vector<RegistryValue> values = store.Values(QStringLiteral("a"));
+    ASSERT_EQ(values.size(), size_t(kValues / 2 + 1));
+    EXPECT_EQ(Str(values.front().name), "Value0");
+    EXPECT_EQ(values.front().data, RegistryStore::DwordData(0xffffffffu));
+    EXPECT_EQ(Str(values.back().name), "Value1");
+    for (int i = 2; i < kValues; i += 2) {
+        const RegistryValue* v =
+            store.FindValue(QStringLiteral("A"), QStringLiteral("value%1").arg(i));
+        ASSERT_NE(v, nullptr) << i;
+        EXPECT_EQ(v->data, RegistryStore::DwordData(quint32(i))) << i;
+        EXPECT_EQ(Str(values[size_t(i / 2)].name), Str(QStringLiteral("Value%1").arg(i)));
+    }
+    EXPECT_EQ(store.FindValue(QStringLiteral("A"), QStringLiteral("Value3")), nullptr);
+}
+
+// Deleting and re-creating keys leaves no trace of the old ones.
+TEST(RegistryStoreEdit, DeletedKeysComeBackEmptyAndLast) {
+    RegistryStore store;
+    store.SetValue(QStringLiteral("A\\B\\C"), QStringLiteral("v"), RegType::Dword,
+                   RegistryStore::DwordData(1));
+    store.CreateKey(QStringLiteral("A\\D"));
+    EXPECT_TRUE(store.DeleteKey(QStringLiteral("a\\B")));
+    EXPECT_FALSE(store.KeyExists(QStringLiteral("A\\B\\C")));
+    store.CreateKey(QStringLiteral("A\\b\\C"));
+    EXPECT_EQ(store.FindValue(QStringLiteral("A\\B\\C"), QStringLiteral("v")), nullptr);
+    EXPECT_EQ(store.KeyPaths(), QStringList({QStringLiteral("A"), QStringLiteral("A\\D"),
+                                             QStringLiteral("A\\b"), QStringLiteral("A\\b\\C")}));
+    EXPECT_TRUE(store.DeleteKey(QString())); // the root: everything goes
+    EXPECT_TRUE(store.KeyPaths().isEmpty());
+    EXPECT_FALSE(store.DeleteKey(QString()));
+    EXPECT_EQ(store.Serialize(), QByteArray("Windows Registry Editor Version 5.00\r\n\r\n"));
+}

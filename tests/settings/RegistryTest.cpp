@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,6 +20,10 @@
 namespace {
 
 using namespace RegistryFiles;
+
+std::string Str(const QString& s) {
+    return s.toStdString();
+}
 
 class RegistryTest : public ::testing::Test {
 protected:
@@ -163,7 +168,8 @@ TEST_F(RegistryTest, KeysOpenRelativeToTheCurrentKeyAndCreateOnlyWhenAllowed) {
     EXPECT_TRUE(reg.KeyExists(SubKey("User_Info")));
     EXPECT_FALSE(reg.KeyExists(QStringLiteral("User_Info")));
     reg.Flush();
-    const RegistryValue* call = Read().FindValue(SubKey("User_Info"), QStringLiteral("MyCall"));
+    const RegistryStore file = Read(); // the value lives as long as its store
+    const RegistryValue* call = file.FindValue(SubKey("User_Info"), QStringLiteral("MyCall"));
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->data, RegistryStore::StringData(QStringLiteral("K1ABC")));
 }
@@ -368,6 +374,113 @@ TEST_F(RegistryTest, ADamagedFileIsSetAsideAndTheRegistryStartsEmpty) {
     TRegistry again;
     EXPECT_EQ(SetAside().size(), 2);
     EXPECT_EQ(errors.size(), 2);
+}
+
+// What is not a regular file of settings size is never read as settings:
+// a pipe would stall the start, a device or a huge file would fill the
+// memory. Each is set aside like any damaged file.
+TEST_F(RegistryTest, APipeADeviceOrAHugeFileIsSetAsideUnread) {
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* problem;
+    } rows[] = {
+        {"pipe", [] { ASSERT_EQ(::mkfifo(QFile::encodeName(Path()).constData(), 0600), 0); },
+         "not a regular file"},
+        {"link to /dev/zero", [] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Path())); },
+         "not a regular file"},
+        {"huge file",
+         [] {
+             WriteBytes("Windows Registry Editor Version 5.00\r\n");
+             ASSERT_TRUE(QFile::resize(Path(), RegistryStore::kMaxFileBytes + 1));
+         },
+         "larger than"},
+    };
+    for (const auto& row : rows) {
+        Remove();
+        errors.clear();
+        QDir().mkpath(QFileInfo(Path()).path());
+        row.make();
+        TRegistry reg;
+        EXPECT_FALSE(reg.KeyExists(MainKey())) << row.name;
+        ASSERT_EQ(errors.size(), 1) << row.name;
+        EXPECT_NE(errors[0].indexOf(QLatin1String(row.problem)), -1) << Str(errors[0]);
+        EXPECT_EQ(SetAside().size(), 1) << row.name;
+        EXPECT_FALSE(QFileInfo::exists(Path())) << row.name;
+        reg.CreateKey(MainKey());
+        reg.Flush(); // a fresh, regular file
+        EXPECT_FALSE(QFileInfo(Path()).isSymLink()) << row.name;
+        EXPECT_TRUE(Read().KeyExists(MainKey())) << row.name;
+    }
+    EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/zero")).exists());
+}
+
+// A save replaces the file at the end of the chain; every link stays a link.
+TEST_F(RegistryTest, ASaveFollowsAChainOfLinksToTheRealFile) {
+    {
+        TRegistry reg;
+        reg.CreateKey(MainKey());
+    }
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.filePath(QStringLiteral("real.reg"));
+    const QString middle = elsewhere.filePath(QStringLiteral("middle.reg"));
+    ASSERT_TRUE(QFile::rename(Path(), real));
+    ASSERT_TRUE(QFile::link(QStringLiteral("real.reg"), middle)); // relative to its folder
+    ASSERT_TRUE(QFile::link(middle, Path()));
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(MainKey(), false));
+        reg.WriteInteger(QStringLiteral("Top"), 9);
+        reg.Flush();
+    }
+    EXPECT_TRUE(QFileInfo(Path()).isSymLink());
+    EXPECT_TRUE(QFileInfo(middle).isSymLink());
+    QFile file(real);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_NE(file.readAll().indexOf("\"Top\"=dword:00000009"), -1);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// A link to a file that is not there (yet) is the operator's arrangement:
+// reported once, never renamed aside, and the save creates the file it names.
+// A chain of links that never ends cannot be saved through at all.
+TEST_F(RegistryTest, ADanglingLinkIsReportedAndLeftInPlace) {
+    QTemporaryDir elsewhere;
+    const QString missing = elsewhere.filePath(QStringLiteral("not-yet.reg"));
+    QDir().mkpath(QFileInfo(Path()).path());
+    ASSERT_TRUE(QFile::link(missing, Path()));
+    {
+        TRegistry reg;
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_NE(errors[0].indexOf(missing), -1) << Str(errors[0]);
+        EXPECT_NE(errors[0].indexOf(QStringLiteral("does not exist")), -1) << Str(errors[0]);
+        EXPECT_TRUE(SetAside().isEmpty());
+        EXPECT_TRUE(QFileInfo(Path()).isSymLink());
+        reg.CreateKey(MainKey());
+        reg.Flush();
+    }
+    EXPECT_EQ(errors.size(), 1); // the save's own registry object says nothing more
+    EXPECT_TRUE(QFileInfo(Path()).isSymLink());
+    EXPECT_TRUE(Read().KeyExists(MainKey()));
+    EXPECT_TRUE(QFileInfo(missing).isFile());
+
+    Remove();
+    errors.clear();
+    const QString other = Path() + QStringLiteral(".loop");
+    ASSERT_TRUE(QFile::link(other, Path()));
+    ASSERT_TRUE(QFile::link(Path(), other));
+    TRegistry loop;
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_NE(errors[0].indexOf(QStringLiteral("ends in no file")), -1) << Str(errors[0]);
+    EXPECT_TRUE(SetAside().isEmpty());
+    loop.CreateKey(MainKey());
+    EXPECT_EQ(Outcome([&] {
+                  loop.Flush();
+                  return "flushed";
+              }),
+              "error: Failed to create key Software\\VarnholmSystems\\Zorvdesk");
+    EXPECT_TRUE(QFileInfo(Path()).isSymLink());
+    QFile::remove(other);
 }
 
 } // namespace

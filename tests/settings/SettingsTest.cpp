@@ -3,17 +3,22 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtEndian>
 #include <climits>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "RegistryFiles.h"
+#include "app/WindowDesign.h"
 #include "platform/AdvSmoothToggleButton.h"
 #include "platform/ErrorBox.h"
 #include "platform/LabeledEdit.h"
+#include "platform/SignalQuit.h"
 #include "platform/StyleManager.h"
 #include "platform/VaComm.h"
 #include "support/FormFixture.h"
@@ -123,8 +128,9 @@ protected:
     }
 
     // Buttons 1..restored hold the stored values of Complete(), the rest their
-    // design values.
-    void ExpectUserButtons(int restored) {
+    // design values; button `designBox` (0-based) keeps its box as designed
+    // (unticked, button hidden) while its texts are restored.
+    void ExpectUserButtons(int restored, int designBox = -1) {
         const RegistryStore stored = Complete();
         const auto members = form->UserButtons();
         for (int i = 0; i < 5; ++i) {
@@ -132,6 +138,7 @@ protected:
             const QByteArray n = QByteArray::number(i + 1);
             if (i < restored) {
                 const bool enabled =
+                    i != designBox &&
                     Dword(stored, "User_Custom", ("Usr" + n + "ButtonEnabled").constData()) != 0;
                 const QString caption =
                     Text(stored, "User_Custom", ("Usr" + n + "Caption").constData());
@@ -278,29 +285,58 @@ TEST_F(SettingsTest, WindowSizeHoldsWithinTheLimits) {
     }
 }
 
-TEST_F(SettingsTest, MissingFormInfoIsCreatedAndStopsTheLoadAtTop) {
+TEST_F(SettingsTest, MissingFormInfoIsCreatedAndTheOtherGroupsStillLoad) {
     RegistryStore s = Complete();
     s.DeleteKey(SubKey("FormInfo"));
     Write(s);
     Restart();
-    EXPECT_EQ(errors, QStringList({QStringLiteral("Failed to get data for 'Top'")}));
-    ExpectStation(false);
-    ExpectUserButtons(0);
-    EXPECT_EQ(Str(form->SyncIntervalEdit->Text()), "3600");
+    EXPECT_EQ(errors, QStringList({QStringLiteral("Failed to get data for 'Top'\n"
+                                                  "Failed to get data for 'Left'\n"
+                                                  "Failed to get data for 'Height'\n"
+                                                  "Failed to get data for 'Width'\n"
+                                                  "Failed to get data for 'StyleIndex'")}));
+    ExpectStation(true);
+    ExpectUserButtons(5);
+    EXPECT_EQ(Str(form->SyncIntervalEdit->Text()), "1800");
+    EXPECT_EQ(Str(TStyleManager::ActiveStyleName()), "Carbon");
     // The load's registry object created the empty key and wrote it on release.
     const RegistryStore now = Read();
     EXPECT_TRUE(now.KeyExists(SubKey("FormInfo")));
     EXPECT_TRUE(now.Values(SubKey("FormInfo")).empty());
 }
 
+// A start over a file with one bad value, then a close: every other value
+// comes back as it was stored, the bad one is written anew from its control.
+TEST_F(SettingsTest, OneBadValueCostsNoOtherValueAtTheNextClose) {
+    RegistryStore s = Complete();
+    s.DeleteValue(SubKey("FormInfo"), QStringLiteral("Top"));
+    Write(s);
+    Restart();
+    EXPECT_EQ(errors, QStringList({QStringLiteral("Failed to get data for 'Top'")}));
+    errors.clear();
+    const RegistryStore saved = CloseAndRead();
+    const RegistryStore stored = Complete();
+    for (const StoredValue& v : kValueOrder) {
+        if (std::string(v.name) == "Top" || std::string(v.name) == "Left")
+            continue; // the window is centred on its monitor
+        const RegistryValue* was = stored.FindValue(SubKey(v.key), QLatin1String(v.name));
+        const RegistryValue* now = saved.FindValue(SubKey(v.key), QLatin1String(v.name));
+        ASSERT_NE(now, nullptr) << v.name;
+        EXPECT_EQ(now->data.toHex().toStdString(), was->data.toHex().toStdString()) << v.name;
+    }
+    EXPECT_NE(saved.FindValue(SubKey("FormInfo"), QStringLiteral("Top")), nullptr);
+}
+
 struct LoadCase {
     const char* name;
     std::function<void(RegistryStore&)> change;
-    const char* error; // nullptr: no error box
+    const char* error; // nullptr: no error box; one line per failed value
     int userButtonsRestored;
     bool stationRestored;
     const char* emptyStationValue; // a station value expected empty, or nullptr
     const char* syncInterval;
+    int designBox = -1; // a user button whose box keeps its design state
+    QSize outer = {1078, 760};
 };
 void PrintTo(const LoadCase& c, std::ostream* os) {
     *os << c.name;
@@ -316,15 +352,19 @@ protected:
     }
 };
 
-// What the load sets before a failing value stays; everything after it keeps
-// its design value. A missing text is simply empty.
-TEST_P(SettingsLoad, StopsAtAFailingNumberAndSkipsMissingGroups) {
+// A value that cannot be read keeps its control's design value and is named
+// in the one error box; every other value loads. A missing text is simply
+// empty, a missing group is skipped without a message.
+TEST_P(SettingsLoad, LoadsEveryReadableValueAndNamesTheOthers) {
     const LoadCase& c = GetParam();
     EXPECT_EQ(errors, c.error ? QStringList({QString::fromUtf8(c.error)}) : QStringList());
     ExpectStation(c.stationRestored, c.emptyStationValue);
-    ExpectUserButtons(c.userButtonsRestored);
+    ExpectUserButtons(c.userButtonsRestored, c.designBox);
     EXPECT_EQ(Str(form->SyncIntervalEdit->Text()), c.syncInterval);
+    EXPECT_EQ(form->size() + form->FrameExtra(), c.outer);
 }
+
+const QSize kDesignOuter = WindowDesign::ClientSize + WindowDesign::DesignFrame;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsLoad,
@@ -333,21 +373,41 @@ INSTANTIATE_TEST_SUITE_P(
                  [](RegistryStore& s) {
                      s.DeleteValue(SubKey("User_Custom"), QStringLiteral("Usr3ButtonEnabled"));
                  },
-                 "Failed to get data for 'Usr3ButtonEnabled'", 2, true, nullptr, "3600"},
+                 "Failed to get data for 'Usr3ButtonEnabled'", 5, true, nullptr, "1800", 2},
         LoadCase{"TopAsTwoCharacterText",
                  [](RegistryStore& s) { SetText(s, "FormInfo", "Top", QStringLiteral("12")); },
-                 "Failed to get data for 'Top'", 0, false, nullptr, "3600"},
+                 "Failed to get data for 'Top'", 5, true, nullptr, "1800"},
         LoadCase{"TopAsOneCharacterText",
                  [](RegistryStore& s) { SetText(s, "FormInfo", "Top", QStringLiteral("1")); },
-                 "Invalid data type for 'Top'", 0, false, nullptr, "3600"},
+                 "Invalid data type for 'Top'", 5, true, nullptr, "1800"},
         LoadCase{"TopAsEmptyText",
                  [](RegistryStore& s) { SetText(s, "FormInfo", "Top", QString()); },
-                 "Invalid data type for 'Top'", 0, false, nullptr, "3600"},
+                 "Invalid data type for 'Top'", 5, true, nullptr, "1800"},
+        LoadCase{"HeightAndWidthMissing",
+                 [](RegistryStore& s) {
+                     s.DeleteValue(SubKey("FormInfo"), QStringLiteral("Height"));
+                     s.DeleteValue(SubKey("FormInfo"), QStringLiteral("Width"));
+                 },
+                 "Failed to get data for 'Height'\nFailed to get data for 'Width'", 5, true,
+                 nullptr, "1800", -1, kDesignOuter},
         LoadCase{"StyleIndexMissing",
                  [](RegistryStore& s) {
                      s.DeleteValue(SubKey("FormInfo"), QStringLiteral("StyleIndex"));
                  },
-                 "Failed to get data for 'StyleIndex'", 0, false, nullptr, "3600"},
+                 "Failed to get data for 'StyleIndex'", 5, true, nullptr, "1800"},
+        LoadCase{"MyStateAsNumber",
+                 [](RegistryStore& s) { SetDword(s, "User_Info", "MyState", 7); },
+                 "Invalid data type for 'MyState'", 5, true, "MyState", "1800"},
+        LoadCase{"ThreeGroupsWithABadValue",
+                 [](RegistryStore& s) {
+                     SetText(s, "FormInfo", "Left", QStringLiteral("west"));
+                     s.DeleteValue(SubKey("User_Custom"), QStringLiteral("Usr1ButtonEnabled"));
+                     SetText(s, "GPS_Serial", "GpsSyncInterval", QStringLiteral("soon"));
+                 },
+                 "Failed to get data for 'Left'\n"
+                 "Failed to get data for 'Usr1ButtonEnabled'\n"
+                 "Failed to get data for 'GpsSyncInterval'",
+                 5, true, nullptr, "3600", 0},
         LoadCase{
             "MyStateMissing",
             [](RegistryStore& s) { s.DeleteValue(SubKey("User_Info"), QStringLiteral("MyState")); },
@@ -532,6 +592,74 @@ TEST_F(SettingsTest, AnUnwritableFolderFailsTheSaveAndKeepsTheWindowOpen) {
     const RegistryStore saved = CloseAndRead();
     EXPECT_FALSE(form->CatSerComm->Active());
     EXPECT_EQ(Str(Text(saved, "Radio_Serial", "CatSerCommPort")), Str(radio.SlavePath()));
+}
+
+// Texts far beyond Qt's default edit limit of 32767 characters come back
+// whole, and are saved back whole.
+TEST_F(SettingsTest, LongTextsSurviveALoadAndASave) {
+    const QString longText = QString(40000, u'x') + QStringLiteral("END");
+    const std::pair<const char*, const char*> stored[] = {{"User_Info", "MyCall"},
+                                                          {"User_Info", "Antenna"},
+                                                          {"User_Custom", "Usr2Caption"},
+                                                          {"User_Custom", "User5Command"}};
+    RegistryStore s = Complete();
+    for (const auto& [key, name] : stored)
+        SetText(s, key, name, longText);
+    Write(s);
+    Restart();
+    EXPECT_TRUE(errors.isEmpty()) << Str(errors.join(u'\n'));
+    EXPECT_EQ(form->LogBookMyCallEdit->Text().size(), longText.size());
+    EXPECT_EQ(form->AntennaEdit->Text().size(), longText.size());
+    EXPECT_EQ(form->Usr2_ButtonCaptionEdit->Text().size(), longText.size());
+    EXPECT_EQ(form->Usr5_ButtonCommandEdit->Text().size(), longText.size());
+
+    const RegistryStore saved = CloseAndRead();
+    for (const auto& [key, name] : stored)
+        EXPECT_EQ(Text(saved, key, name).size(), longText.size()) << name;
+}
+
+// The port names are texts of the settings too (the interval edit holds a number).
+TEST_F(SettingsTest, EveryStoredTextEditTakesAnyLength) {
+    const QString longText(100000, u'p');
+    for (QLineEdit* edit : {static_cast<QLineEdit*>(form->Usr4_ButtonCommandEdit),
+                            form->SerialComPortCombo->lineEdit(), form->GpsSerPortCombo->lineEdit(),
+                            static_cast<QLineEdit*>(form->MyStateEdit)}) {
+        edit->setText(longText);
+        EXPECT_EQ(edit->text().size(), longText.size()) << Str(edit->objectName());
+    }
+}
+
+// The operator closed the window, the save failed and its error box waits
+// for a click; then the desktop logs out. The signal ends the console all the
+// same, with the exit code that tells it.
+TEST_F(SettingsTest, AQuitSignalWhileTheSaveErrorIsShownEndsTheConsole) {
+    form->show();
+    CloseOnQuitSignals(form);
+    MakeSettingsFolderUnwritable();
+    bool signalled = false;
+    SetErrorBoxSink([&](const QString& message) {
+        errors << message;
+        if (signalled)
+            return;
+        signalled = true;
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        QCoreApplication::processEvents(); // what the box's own event loop does
+    });
+    QTimer::singleShot(0, form, [this] { form->close(); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    watchdog.start(10000);
+    const int code = QCoreApplication::exec();
+    watchdog.stop();
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        std::signal(signal, SIG_DFL);
+    RestoreSettingsFolder();
+
+    EXPECT_EQ(code, 128 + SIGTERM);
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_EQ(Str(errors.first()), "Failed to create key Software\\VarnholmSystems\\Zorvdesk");
+    EXPECT_TRUE(form->isVisible()); // no close went through: the program ends around it
 }
 
 } // namespace
