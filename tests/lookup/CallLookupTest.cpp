@@ -1,9 +1,12 @@
 // The "Log Info" lookup in the real window against a local HamDB stand-in:
 // the request on the wire, the grid and edits, the failures, and the window
 // waiting while it asks.
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 #include <functional>
@@ -15,6 +18,7 @@
 #include "platform/RESTClient.h"
 #include "platform/RESTRequest.h"
 #include "platform/Registry.h"
+#include "platform/StyleManager.h"
 #include "platform/Timer.h"
 #include "support/HttpTestServer.h"
 
@@ -398,6 +402,45 @@ TEST_F(CallLookup, NothingOfALookupIsSaved) {
     const QByteArray text = saved.readAll();
     for (const char* value : {"W1AW", "Hiram", "Newington", "FN31pr"})
         EXPECT_FALSE(text.contains(value)) << value;
+}
+
+} // namespace
+
+namespace {
+
+// The tab as the operator sees it after a lookup, in the look the program
+// starts with, saved for the eye.
+class CallLookupScreenshot : public CallLookup {
+protected:
+    void BeforeCreate() override {
+        TStyleManager::SetStyle(QStringLiteral("Carbon"));
+        CallLookup::BeforeCreate();
+    }
+    void TearDown() override {
+        CallLookup::TearDown();
+        TStyleManager::SetStyle(QStringLiteral("Windows"));
+    }
+};
+
+TEST_F(CallLookupScreenshot, TheLogInfoTabAfterALookup) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->PageControl1->setCurrentWidget(form->LogInfo);
+    Lookup(QStringLiteral("w1aw"));
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    QTest::qWait(20);
+    const QImage image = form->grab().toImage();
+    const QString folder = QStringLiteral(ZORV_BUILD_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(image.save(folder + "/tab-loginfo-lookup.png"));
+    // The record row is drawn: its cells differ from the empty grid's background.
+    const QRect row = form->StringGrid1->visualItemRect(form->StringGrid1->item(0, 0));
+    const QImage grid = form->StringGrid1->viewport()->grab(row).toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < grid.height(); ++y)
+        for (int x = 0; x < grid.width(); ++x)
+            colours.insert(grid.pixel(x, y));
+    EXPECT_GT(colours.size(), 2);
 }
 
 } // namespace
