@@ -69,48 +69,57 @@ void TRESTTransport::Start(const TRESTTransfer& transfer, const QList<QSslCertif
                     reply->abort();
                 }
             });
-    connect(reply, &QNetworkReply::finished, this,
-            [reply, refusal, done, transfer, maxBytes, connectTimer, answerTimer] {
-                connectTimer->stop();
-                answerTimer->stop();
-                TRESTOutcome outcome;
-                const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-                const QString host = transfer.url.host();
-                switch (*refusal) {
-                case Refusal::ConnectTimeout:
-                    outcome.transportFailed = true;
-                    outcome.message = QStringLiteral("Connecting to %1 timed out after %2 ms")
-                                          .arg(host)
-                                          .arg(transfer.connectTimeoutMs);
-                    break;
-                case Refusal::AnswerTimeout:
-                    outcome.transportFailed = true;
-                    outcome.message = QStringLiteral("%1 did not answer within %2 ms")
-                                          .arg(host)
-                                          .arg(transfer.readTimeoutMs);
-                    break;
-                case Refusal::TooLarge:
-                    outcome.transportFailed = true;
-                    outcome.message =
-                        QStringLiteral("The answer is larger than %1 bytes").arg(maxBytes);
-                    break;
-                case Refusal::None:
-                    if (!status.isValid()) {
-                        outcome.transportFailed = true;
-                        outcome.message = reply->errorString();
-                    } else {
-                        outcome.status = status.toInt();
-                        outcome.message = reply->errorString();
-                        outcome.contentType =
-                            reply->header(QNetworkRequest::ContentTypeHeader).toString().toLatin1();
-                        outcome.body = reply->readAll();
-                    }
-                    break;
-                }
-                reply->deleteLater();
-                done->set_value(std::move(outcome));
-            });
-    connectTimer->start();
+    // The outcome is handed over exactly once, also for a reply that the
+    // manager finished before the connections above were made.
+    auto settled = std::make_shared<bool>(false);
+    const auto finish = [reply, refusal, done, transfer, maxBytes, connectTimer, answerTimer,
+                         settled] {
+        if (*settled)
+            return;
+        *settled = true;
+        connectTimer->stop();
+        answerTimer->stop();
+        TRESTOutcome outcome;
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QString host = transfer.url.host();
+        switch (*refusal) {
+        case Refusal::ConnectTimeout:
+            outcome.transportFailed = true;
+            outcome.message = QStringLiteral("Connecting to %1 timed out after %2 ms")
+                                  .arg(host)
+                                  .arg(transfer.connectTimeoutMs);
+            break;
+        case Refusal::AnswerTimeout:
+            outcome.transportFailed = true;
+            outcome.message = QStringLiteral("%1 did not answer within %2 ms")
+                                  .arg(host)
+                                  .arg(transfer.readTimeoutMs);
+            break;
+        case Refusal::TooLarge:
+            outcome.transportFailed = true;
+            outcome.message = QStringLiteral("The answer is larger than %1 bytes").arg(maxBytes);
+            break;
+        case Refusal::None:
+            if (!status.isValid()) {
+                outcome.transportFailed = true;
+                outcome.message = reply->errorString();
+            } else {
+                outcome.status = status.toInt();
+                outcome.message = reply->errorString();
+                outcome.contentType =
+                    reply->header(QNetworkRequest::ContentTypeHeader).toString().toLatin1();
+                outcome.body = reply->readAll();
+            }
+            break;
+        }
+        reply->deleteLater();
+        done->set_value(std::move(outcome));
+    };
+    connect(reply, &QNetworkReply::finished, this, finish);
+    if (reply->isFinished())
+        finish();
+    else
+        connectTimer->start();
 }
 
 TRESTClient::TRESTClient(QObject* parent) : QObject(parent) {

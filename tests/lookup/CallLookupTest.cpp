@@ -276,10 +276,13 @@ TEST_F(CallLookup, AFailedLookupShowsTheErrorAndKeepsWhatTheWindowShowed) {
          [] { return HttpReply::Json(QByteArray(2 * 1024 * 1024, ' ') + "{}"); },
          "REST request failed: The answer is larger than 1048576 bytes", ""},
         {"closed port", nullptr, "REST request failed: Connection refused", ""},
+        {"no such protocol", nullptr, "REST request failed: ", "ftp"},
     };
     for (const FailureCase& c : cases) {
         if (c.reply)
             Answer(c.reply);
+        else if (QByteArray(c.contains) == "ftp")
+            UseBase(QStringLiteral("ftp://127.0.0.1:%1").arg(server.Port()));
         else
             UseBase(QStringLiteral("http://127.0.0.1:%1").arg(HttpTestServer::ClosedPort()));
         form->StringGrid1->setColumnWidth(0, 300); // a failed lookup does not lay it out again
