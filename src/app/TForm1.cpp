@@ -25,6 +25,7 @@
 
 TForm1::TForm1(QWidget* owner) : QMainWindow(owner) {
     BuildLayout();
+    BuildLookupChain(); // lookup/: the lookup's components and the bindings of its controls
     ConnectEvents();
     // Enter anywhere in the window presses the default button; the filter sees
     // the key before the focused control does, as the toolkit's dialog keys do.
@@ -119,6 +120,9 @@ void TForm1::ConnectEvents() {
     TimeSyncIntvlTimer->OnTimer = Handler(this, &TForm1::TimeSyncIntvlTimerTimer);
     LedTimer->OnTimer = Handler(this, &TForm1::LedTimerTimer);
     OnClick(this, Button2, &TForm1::Button2Click);
+
+    // Call-sign lookup.
+    OnClick(this, Button3, &TForm1::Button3Click);
 }
 
 // ---- default button ----------------------------------------------------------
@@ -160,6 +164,7 @@ void TForm1::FormCreate() {
     LogVersionInfo();
     LoadVclStyleNames();
     LoadRegistrySettings();
+    SetLogInfoGridColWidths();
 }
 
 void TForm1::FormClose() {

@@ -29,8 +29,16 @@ class QWidget;
 class TAdvPanel;
 class TAdvSmoothGauge;
 class TAdvSmoothToggleButton;
+class TBindSourceDB;
+class TFDMemTable;
 class TLabeledEdit;
+class TLinkControlToField;
+class TLinkGridToDataSource;
 class TMemo;
+class TRESTClient;
+class TRESTRequest;
+class TRESTResponse;
+class TRESTResponseDataSetAdapter;
 class TRzVersionInfo;
 class TSaveDialog;
 class TShape;
@@ -286,6 +294,22 @@ public:
 
     // ---- lookup/: call-sign lookup and map -----------------------------------
     void SetLogInfoGridColWidths();
+    // Call-sign lookup: the REST chain, the record's table and its bindings.
+    void BuildLookupChain();
+    void Button3Click();
+
+    TRESTClient* RESTClient1;
+    TRESTRequest* RESTRequest1;
+    TRESTResponse* RESTResponse1;
+    TRESTResponseDataSetAdapter* RESTResponseDataSetAdapter1;
+    TFDMemTable* FDMemTable1;
+    TBindSourceDB* BindSourceDB1;
+    TLinkGridToDataSource* LinkGridToDataSourceBindSourceDB1;
+    TLinkControlToField* LinkControlToField1; // grid  -> GridEdit
+    TLinkControlToField* LinkControlToField2; // fname -> FirstNameEdit
+    TLinkControlToField* LinkControlToField3; // name  -> LastNameEdit
+    TLinkControlToField* LinkControlToField4; // addr2 -> CityEdit
+    TLinkControlToField* LinkControlToField5; // state -> StateEdit
 
     QTableWidget* StringGrid1;
     TLabeledEdit* DxCallEdit;

@@ -1,6 +1,7 @@
 #include "support/HttpTestServer.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QHostAddress>
 #include <QProcess>
 #include <QSslConfiguration>
@@ -185,20 +186,16 @@ bool HttpTestServer::StartOnThread(bool tls, const QSslCertificate& certificate,
                                    const QSslKey& key) {
     if (thread.isRunning())
         return false;
+    // The worker moves to the server's thread before it owns anything, listens
+    // there, and is deleted there when the thread's event loop ends, with
+    // every socket it owns.
+    auto* worker = new HttpTestServerWorker(*this);
+    worker->moveToThread(&thread);
+    QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
     thread.start();
-    // The worker is made on the server's thread and deleted there when its
-    // event loop ends, with every socket it owns.
-    auto* context = new QObject;
-    context->moveToThread(&thread);
     quint16 listening = 0;
     QMetaObject::invokeMethod(
-        context,
-        [&] {
-            auto* worker = new HttpTestServerWorker(*this);
-            QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
-            listening = worker->Listen(tls, certificate, key);
-            delete context;
-        },
+        worker, [&] { listening = worker->Listen(tls, certificate, key); },
         Qt::BlockingQueuedConnection);
     port = listening;
     usesTls = tls;

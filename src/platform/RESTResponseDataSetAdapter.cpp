@@ -1,0 +1,19 @@
+#include "platform/RESTResponseDataSetAdapter.h"
+
+#include "lookup/HamDbAnswer.h"
+#include "platform/FDMemTable.h"
+#include "platform/RESTResponse.h"
+
+void TRESTResponseDataSetAdapter::Bind(TRESTResponse* response, TFDMemTable* dataset) {
+    response_ = response;
+    dataset_ = dataset;
+    response_->OnContent.push_back([this] { Load(); });
+}
+
+void TRESTResponseDataSetAdapter::Load() {
+    if (!Active)
+        return;
+    // Read completely before the table changes: a bad answer leaves it whole.
+    const LookupRecord record = ReadLookupRecord(response_->RawBytes(), response_->RootElement);
+    dataset_->LoadRecord(record.fields);
+}
