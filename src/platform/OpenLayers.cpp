@@ -86,11 +86,21 @@ QString SandboxObstacle() {
     return QString();
 }
 
-// Qt WebEngine warns when it is loaded after the application object was made:
-// it then draws without the GPU, which a tile map does not need.
+// Qt WebEngine, loaded after the application object was made, warns about it
+// and reports its graphics set-up: it then draws in software, which a tile
+// map does not need more than. Its sandbox note repeats the console's own line.
 QtMessageHandler previousHandler = nullptr;
 void QuietLateStartWarning(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (text.startsWith(QLatin1String("Qt WebEngine seems to be initialized from a plugin")))
+    static const char* const expected[] = {
+        "Qt WebEngine seems to be initialized from a plugin",
+        "Attribute Qt::AA_ShareOpenGLContexts must be set before",
+        "Sandboxing disabled by user.",
+    };
+    for (const char* start : expected)
+        if (text.startsWith(QLatin1String(start)))
+            return;
+    if (type == QtInfoMsg && context.category &&
+        qstrcmp(context.category, "qt.webenginecontext") == 0)
         return;
     if (previousHandler)
         previousHandler(type, context, text);

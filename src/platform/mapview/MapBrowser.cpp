@@ -1,7 +1,9 @@
 // The browser module of the map view: Qt WebEngine showing the map page from
 // the resources, with a web channel that carries the page's events back.
 // Loaded by the view the first time it is shown (see platform/MapBrowser.h).
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QVariantMap>
 #include <QWebChannel>
@@ -11,7 +13,22 @@
 
 #include "platform/MapBrowser.h"
 
+// Qt's global share context (QtGui, private API): Qt WebEngine expects one,
+// and makes it itself only when it is loaded before the application object.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+
 namespace {
+
+// The context Qt WebEngine makes at start-up when it is linked into the
+// program; this module is loaded later, so it makes it here, once.
+void EnsureShareContext() {
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto* context = new QOpenGLContext(qApp);
+    context->create(); // without GL the browser draws in software
+    qt_gl_set_global_share_context(context);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
 
 // The page's end of the channel: its settings, and its events for the view.
 class MapBridge : public QObject {
@@ -112,6 +129,7 @@ private:
 
 extern "C" Q_DECL_EXPORT IMapBrowser*
 ZorvCreateMapBrowser(QWidget* parent, const TMapBrowserSettings& settings, IMapBrowserHost* host) {
+    EnsureShareContext();
     return new MapBrowser(parent, settings, host);
 }
 
