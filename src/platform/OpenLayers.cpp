@@ -147,6 +147,7 @@ void TTMSFNCOpenLayers::showEvent(QShowEvent* event) {
     if (started_)
         return;
     started_ = true;
+    sinceShown_.start();
     note_->setText(QStringLiteral("Starting the map\u2026"));
     // The tab paints first; the browser takes a moment to start.
     QTimer::singleShot(0, this, [this] { StartBrowser(); });
@@ -211,6 +212,9 @@ void TTMSFNCOpenLayers::MapDblClick(double latitude, double longitude) {
 
 void TTMSFNCOpenLayers::MapDrawn() {
     drawn_ = true;
+    if (qEnvironmentVariableIntValue("ZORVDESK_REPORT_STARTUP") == 1)
+        std::fprintf(stderr, "zorvdesk: map drawn %lld ms after the tab was first shown\n",
+                     static_cast<long long>(sinceShown_.elapsed()));
     emit MapReady();
 }
 

@@ -4,6 +4,7 @@
 // the default centre and zoom; until then the view is a plain panel. If the
 // browser cannot start, the view says why in one message and the rest of the
 // console carries on.
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QString>
 #include <functional>
@@ -71,6 +72,7 @@ private:
     QVBoxLayout* layout_;
     QLabel* note_;
     std::unique_ptr<IMapBrowser> browser_;
+    QElapsedTimer sinceShown_; // for ZORVDESK_REPORT_STARTUP
     QString failure_;
     bool started_ = false;
     bool drawn_ = false;
