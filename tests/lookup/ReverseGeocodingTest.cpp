@@ -1,6 +1,7 @@
 // Reverse geocoding from the window: the "Geocode" button and the map's
 // double-click send the request to a local service, and the answer goes into
 // the communications log as eleven plain lines.
+#include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
@@ -262,22 +263,48 @@ TEST_F(ReverseGeocoding, ResultsAreHandledOneAtATime) {
     EXPECT_EQ(trace, QStringList({"begin", "end", "begin", "end"}));
 }
 
-// Without the browser module the tab says why in one message; the console
-// goes on, and the geocoder still works.
+// When the browser cannot start, the tab says why in one message; the console
+// goes on, and the geocoder still works. Both cases are found before Chromium
+// starts, since Chromium ends the whole process when its parts are missing.
 TEST_F(ReverseGeocoding, MapTabExplainsWhenTheBrowserCannotStart) {
+    const struct {
+        const char* what;
+        const char* modulePath;
+        const char* helperPath; // QTWEBENGINEPROCESS_PATH, or null to leave it
+        const char* because;
+    } rows[] = {
+        {"no browser module", "/nonexistent/zorvmapview.so", nullptr, "map module"},
+        {"no browser helper process", ZORV_BUILD_DIR "/src/app/zorvmapview.so",
+         "/nonexistent/QtWebEngineProcess", "QtWebEngineProcess"},
+    };
     server.SetHandler([](const HttpExchange&) { return HttpReply::Json(kCityAnswer); });
-    form->TMSFNCOpenLayers1->ModulePath = QStringLiteral("/nonexistent/zorvmapview.so");
-    form->show();
-    form->PageControl1->setCurrentWidget(form->Maps);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return !form->TMSFNCOpenLayers1->FailureText().isEmpty(); }, 10000));
-    EXPECT_TRUE(
-        form->TMSFNCOpenLayers1->FailureText().startsWith("Could not initialize the map browser!"));
-    EXPECT_FALSE(form->TMSFNCOpenLayers1->FailureText().contains(".dll"));
-    EXPECT_EQ(form->TMSFNCOpenLayers1->Browser(), nullptr);
-    form->RevGeoButtonClick();
-    ASSERT_TRUE(AllHandled());
-    EXPECT_EQ(LogLines().size(), 11);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        delete form;
+        form = new TForm1();
+        Form1 = form;
+        form->TMSFNCGeocoding1->ServiceUrl = server.BaseUrl();
+        if (row.helperPath)
+            qputenv("QTWEBENGINEPROCESS_PATH", row.helperPath);
+        form->TMSFNCOpenLayers1->ModulePath = QString::fromLatin1(row.modulePath);
+        form->show();
+        form->PageControl1->setCurrentWidget(form->Maps);
+        const bool failed = QTest::qWaitFor(
+            [this] { return !form->TMSFNCOpenLayers1->FailureText().isEmpty(); }, 10000);
+        qunsetenv("QTWEBENGINEPROCESS_PATH");
+        ASSERT_TRUE(failed);
+        const QString text = form->TMSFNCOpenLayers1->FailureText();
+        EXPECT_TRUE(text.startsWith("Could not initialize the map browser!")) << text.toStdString();
+        EXPECT_TRUE(text.contains(row.because)) << text.toStdString();
+        EXPECT_FALSE(text.contains(".dll"));
+        EXPECT_EQ(form->TMSFNCOpenLayers1->Browser(), nullptr);
+        EXPECT_EQ(form->findChild<QLabel*>("MapNote")->text(), text);
+
+        form->CommLog->Clear();
+        form->RevGeoButtonClick();
+        ASSERT_TRUE(AllHandled());
+        EXPECT_EQ(LogLines().size(), 11);
+    }
 }
 
 } // namespace
