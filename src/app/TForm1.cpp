@@ -27,6 +27,7 @@ TForm1::TForm1(QWidget* owner) : QMainWindow(owner) {
     BuildLayout();
     BuildLookupChain(); // lookup/: the lookup's components and the bindings of its controls
     ConnectEvents();
+    ConnectMapEvents();
     // Enter anywhere in the window presses the default button; the filter sees
     // the key before the focused control does, as the toolkit's dialog keys do.
     qApp->installEventFilter(this);

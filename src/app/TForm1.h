@@ -44,12 +44,16 @@ class TSaveDialog;
 class TShape;
 class TStatusBar;
 class TTimer;
+class TTMSFNCGeocoding;
+class TTMSFNCOpenLayers;
 class TVaComm;
 class TVrDigitGroup;
 class TVrLevelBar;
 class TVrMeter;
 class TVrPowerButton;
 struct CatCommandStep;
+struct TGeocodingRequest;
+struct TMapsEventData;
 
 // ---- module-level state beside the main window ----------------------------
 // Radio (cat/)
@@ -325,8 +329,17 @@ public:
     QWidget* Panel1;
     TLabeledEdit* LatEdit;
     TLabeledEdit* LonEdit;
-    QWidget* TMSFNCOpenLayers1;
+    TTMSFNCOpenLayers* TMSFNCOpenLayers1;
     QPushButton* RevGeoButton;
+
+    // ---- lookup/: map and reverse geocoding -----------------------------------
+    void RevGeoButtonClick();
+    void TMSFNCOpenLayers1MapDblClick(QObject* sender, const TMapsEventData& AEventData);
+    void TMSFNCGeocoding1GetReverseGeocodingResult(QObject* sender,
+                                                   const TGeocodingRequest& AResult);
+    void ConnectMapEvents();
+
+    TTMSFNCGeocoding* TMSFNCGeocoding1;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -19,8 +19,10 @@
 #include "platform/AdvPanel.h"
 #include "platform/AdvSmoothGauge.h"
 #include "platform/AdvSmoothToggleButton.h"
+#include "platform/Geocoding.h"
 #include "platform/LabeledEdit.h"
 #include "platform/Memo.h"
+#include "platform/OpenLayers.h"
 #include "platform/SaveDialog.h"
 #include "platform/Shape.h"
 #include "platform/StatusBar.h"
@@ -530,12 +532,18 @@ void TForm1::BuildLayout() {
                        TLabeledEdit::lpLeft);
     LonEdit = MakeEdit(Panel1, "LonEdit", QStringLiteral("LON:"), {248, 12, 121, 23},
                        TLabeledEdit::lpLeft);
-    auto* map = Named(new QFrame(Maps), "TMSFNCOpenLayers1");
+    auto* map = Named(new TTMSFNCOpenLayers(Maps), "TMSFNCOpenLayers1");
     map->setFrameShape(QFrame::StyledPanel);
     map->setAutoFillBackground(true);
     QPalette sea = map->palette();
     sea.setColor(QPalette::Window, QColor(170, 211, 223)); // open water, as map tiles draw it
+    sea.setColor(QPalette::WindowText, Qt::black);         // the view's messages on that water
     map->setPalette(sea);
+    map->Options.DefaultLatitude = 40.689247;
+    map->Options.DefaultLongitude = -74.044502;
+    map->Options.DefaultZoomLevel = 12;
+    map->Options.ZoomOnDblClick = false;
+    map->Options.Locale = QStringLiteral("en-US");
     TMSFNCOpenLayers1 = map;
     mapsLayout->addWidget(Panel1);
     mapsLayout->addWidget(TMSFNCOpenLayers1, 1);
@@ -549,6 +557,7 @@ void TForm1::BuildLayout() {
     LedTimer = MakeTimer(this, "LedTimer", true, 1000);
     OS_VersionInfo = new TRzVersionInfo();
     SaveDialog1 = new TSaveDialog(this);
+    TMSFNCGeocoding1 = Named(new TTMSFNCGeocoding(this), "TMSFNCGeocoding1");
 
     // ---- anchoring: which edges each control keeps its distance to ---------------
     anchors->AddParent(client, this, ClientSize);
