@@ -74,8 +74,9 @@ TEST_F(CatPortNameTest, TypedNamesNeverOpenTheControllingTerminal) {
     char name[256] = {};
     ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0) << std::strerror(errno);
     // A session of its own (or already its leader, when started by setsid).
-    if (::setsid() < 0)
+    if (::setsid() < 0) {
         ASSERT_EQ(::getsid(0), ::getpid()) << std::strerror(errno);
+    }
     ASSERT_EQ(::ioctl(slave, TIOCSCTTY, 0), 0) << std::strerror(errno);
     // The hazard is real: /dev/tty now is this terminal.
     const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY);
