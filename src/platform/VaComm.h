@@ -11,8 +11,10 @@
 
 class QSerialPort;
 
+// The port enumerations have a fixed underlying type, so a number outside the
+// list (-1 from a combo box with nothing selected) is still a value of the type.
 // clang-format off
-enum TVaBaudrate {
+enum TVaBaudrate : int {
     brUser, br110, br300, br600, br1200, br2400, br4800, br9600, br14400,
     br19200, br38400, br56000, br57600, br115200, br128000, br256000
 };
@@ -23,11 +25,11 @@ extern const std::array<const char*, 16> VaBaudrateNames;
 // any value outside the enumeration (a combo box with nothing selected).
 int VaBaudrateBits(TVaBaudrate rate);
 
-enum TVaDatabits { db5, db6, db7, db8 };
-enum TVaParity { paNone, paOdd, paEven, paMark, paSpace };
-enum TVaStopbits { sb1, sb15, sb2 };
-enum TVaControlDtr { dtrDisabled, dtrEnabled };
-enum TVaControlRts { rtsDisabled, rtsEnabled };
+enum TVaDatabits : int { db5, db6, db7, db8 };
+enum TVaParity : int { paNone, paOdd, paEven, paMark, paSpace };
+enum TVaStopbits : int { sb1, sb15, sb2 };
+enum TVaControlDtr : int { dtrDisabled, dtrEnabled };
+enum TVaControlRts : int { rtsDisabled, rtsEnabled };
 
 class EVaCommError : public std::runtime_error {
 public:

@@ -163,7 +163,8 @@ TEST_F(RegistryTest, KeysOpenRelativeToTheCurrentKeyAndCreateOnlyWhenAllowed) {
     EXPECT_TRUE(reg.KeyExists(SubKey("User_Info")));
     EXPECT_FALSE(reg.KeyExists(QStringLiteral("User_Info")));
     reg.Flush();
-    const RegistryValue* call = Read().FindValue(SubKey("User_Info"), QStringLiteral("MyCall"));
+    const RegistryStore file = Read();
+    const RegistryValue* call = file.FindValue(SubKey("User_Info"), QStringLiteral("MyCall"));
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->data, RegistryStore::StringData(QStringLiteral("K1ABC")));
 }
