@@ -9,12 +9,14 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 SANITIZE_BUILD ?= build-sanitize
-# -O1 keeps the instrumented build and its run quick; benchmarks are left out.
-SANITIZE_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+# Unoptimised, with line tables only: the instrumented build takes half the
+# time it takes at -O1 -g, and stack traces still name file and line.
+# Benchmarks are left out.
+SANITIZE_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
   -DZORV_SANITIZE=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
-# A ctest -E pattern for tests that cannot run under the sanitizers (a browser
-# engine's own processes, say); empty runs them all.
-SANITIZE_EXCLUDE ?=
+# Test cases that cannot run under the sanitizers (a browser engine's own
+# processes, say), as GoogleTest patterns: SANITIZE_SKIP='MapTest.*:Other.Case'.
+SANITIZE_SKIP ?=
 # Leak checking stays on for our code; the suppressions name only leaks of
 # the uninstrumented libraries below us (see the file).
 SANITIZE_ENV = \
@@ -53,7 +55,8 @@ sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) $(SANITIZE_CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen \
-	  ctest --output-on-failure -j $(JOBS) --timeout 600 $(if $(SANITIZE_EXCLUDE),-E '$(SANITIZE_EXCLUDE)')
+	  $(if $(SANITIZE_SKIP),GTEST_FILTER='-$(SANITIZE_SKIP)') \
+	  ctest --output-on-failure -j $(JOBS) --timeout 1800
 
 fuzz-build: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
