@@ -1,0 +1,220 @@
+// A GPS receiver's byte stream through line assembly and on to the sentence
+// rules. Assembly must agree with the plainest statement of the line rules;
+// fields, time, position and grid square must keep their bounds and round trips.
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "cat/IntParse.h"
+#include "gps/CommaText.h"
+#include "gps/FloatText.h"
+#include "gps/GgaTime.h"
+#include "gps/GridSquare.h"
+#include "gps/NmeaAssembler.h"
+#include "gps/NmeaCoordinate.h"
+#include "gps/RmcPosition.h"
+
+namespace {
+bool IsBlankOrControl(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+// A line ends at CR LF and loses its blanks and control characters at both
+// ends; after each read the text no CR LF has ended keeps its newest
+// kGpsPendingLimit characters.
+class AssemblyModel {
+public:
+    std::vector<std::string> Read(std::string_view input) {
+        std::vector<std::string> lines;
+        pending_ += input;
+        for (std::size_t end; (end = pending_.find("\r\n")) != std::string::npos;) {
+            std::size_t first = 0;
+            std::size_t last = end;
+            while (first < last && IsBlankOrControl(pending_[first]))
+                ++first;
+            while (last > first && IsBlankOrControl(pending_[last - 1]))
+                --last;
+            lines.push_back(pending_.substr(first, last - first));
+            pending_.erase(0, end + 2);
+        }
+        if (pending_.size() > kGpsPendingLimit)
+            pending_.erase(0, pending_.size() - kGpsPendingLimit);
+        return lines;
+    }
+    const std::string& Pending() const { return pending_; }
+
+private:
+    std::string pending_;
+};
+
+int ParseOr(const std::string& text) {
+    return StrToIntStrict(text).value_or(NotAnInteger);
+}
+
+bool IsDigits(std::string_view text) {
+    return text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The displayed text of a number reads back to a number with the same text.
+void CheckFloatText(double value, char separator) {
+    const std::string text = FloatToStr(value, separator);
+    FUZZ_CHECK(text.size() <= 24);
+    if (!std::isfinite(value))
+        return;
+    const std::optional<double> back = StrToFloat(text, separator);
+    FUZZ_CHECK(back.has_value());
+    FUZZ_CHECK(FloatToStr(*back, separator) == text);
+}
+
+// The locator names the subsquare the position lies in.
+void CheckGridSquare(double latitude, double longitude) {
+    const std::string square = LatLonToGridSquare(latitude, longitude);
+    if (!(latitude >= -90 && latitude <= 90 && longitude >= -180 && longitude <= 180)) {
+        FUZZ_CHECK(square == "ERROR");
+        return;
+    }
+    FUZZ_CHECK(square.size() == 6);
+    FUZZ_CHECK(square[0] >= 'A' && square[0] <= 'S' && square[1] >= 'A' && square[1] <= 'S');
+    FUZZ_CHECK(IsDigits(square.substr(2, 2)));
+    FUZZ_CHECK(square[4] >= 'a' && square[4] <= 'x' && square[5] >= 'a' && square[5] <= 'x');
+    const double west =
+        (square[0] - 'A') * 20 + (square[2] - '0') * 2 + (square[4] - 'a') * 5.0 / 60 - 180;
+    const double south =
+        (square[1] - 'A') * 10 + (square[3] - '0') + (square[5] - 'a') * 2.5 / 60 - 90;
+    constexpr double slack = 1e-9;
+    FUZZ_CHECK(longitude >= west - slack && longitude <= west + 5.0 / 60 + slack);
+    FUZZ_CHECK(latitude >= south - slack && latitude <= south + 2.5 / 60 + slack);
+}
+
+void CheckFields(const std::string& line, const std::vector<std::string>& fields) {
+    std::size_t total = 0;
+    for (const std::string& field : fields)
+        total += field.size();
+    FUZZ_CHECK(total <= line.size());
+    if (line.find('"') != std::string::npos || line.find('\0') != std::string::npos)
+        return;
+    // Without quotes, splitting and joining give the line back.
+    std::string joined;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        joined += (i ? "," : "") + fields[i];
+    FUZZ_CHECK(joined == line);
+    FUZZ_CHECK(line.empty() ||
+               fields.size() == std::size_t(std::count(line.begin(), line.end(), ',')) + 1);
+}
+
+void CheckGga(const std::string& line) {
+    FUZZ_CHECK(GgaHasTime(line) == (line.size() < 9 || line.compare(7, 2, ",,") != 0));
+    SYSTEMTIME record;
+    record.wYear = 2026;
+    record.wMonth = 12;
+    record.wDay = 14;
+    ReadGgaTime(line, record, ParseOr);
+    FUZZ_CHECK(record.wYear == 2026 && record.wMonth == 12 && record.wDay == 14);
+    const std::string text = FormatGpsTimeText(record);
+    FUZZ_CHECK(text.starts_with("GPS: ") && text.size() <= 28);
+    // A time field of digits comes back as it was sent.
+    if (line.size() >= 16 && IsDigits(line.substr(7, 6)) && IsDigits(line.substr(14, 2)))
+        FUZZ_CHECK(text == "GPS: " + line.substr(7, 2) + ":" + line.substr(9, 2) + ":" +
+                               line.substr(11, 2) + "." + line.substr(14, 2) + "0");
+    FUZZ_CHECK(FormatClockLabelText("UTC", record).ends_with("\n"));
+    FUZZ_CHECK(FormatGpsUnlockedText(line) == "GPS: 00:00:00.000 UNLOCKED." + line);
+    FUZZ_CHECK(RadioDateCommand(record) == "DT020261214;");
+    if (IsRadioClockMoment(record)) {
+        // The radio only ever gets a real time of day.
+        const std::string command = RadioTimeCommand(record);
+        FUZZ_CHECK(command.size() == 10 && command.starts_with("DT1") && command.ends_with(";"));
+        FUZZ_CHECK(IsDigits(command.substr(3, 6)) && command.substr(3, 2) <= "23");
+        FUZZ_CHECK(command.substr(5, 4) == "1500");
+    }
+}
+
+void CheckRmc(const std::string& line, const std::vector<std::string>& fields, char separator) {
+    const RmcPosition position = ReadRmcPosition(line, separator);
+    if (fields.size() != 13) {
+        FUZZ_CHECK(position.outcome == RmcOutcome::OtherForm);
+        return;
+    }
+    if (fields[2] != "A") {
+        FUZZ_CHECK(position.outcome == RmcOutcome::NotValid);
+        return;
+    }
+    const std::optional<float> latitude = ConvertNmeaCoordinate(fields[3], separator);
+    const std::optional<float> longitude = ConvertNmeaCoordinate(fields[5], separator);
+    if (!latitude || !longitude) {
+        FUZZ_CHECK(position.outcome == RmcOutcome::FieldFailed);
+        FUZZ_CHECK(position.failedField == (latitude ? fields[5] : fields[3]));
+        return;
+    }
+    FUZZ_CHECK(position.outcome == RmcOutcome::Position);
+    FUZZ_CHECK(std::isfinite(position.latitude) && std::isfinite(position.longitude));
+    FUZZ_CHECK(std::fabs(position.latitude) == std::fabs(*latitude));
+    FUZZ_CHECK(std::fabs(position.longitude) == std::fabs(*longitude));
+    CheckGridSquare(position.latitude, position.longitude);
+    CheckFloatText(position.latitude, separator);
+    // The position edits read back to the coordinate within their six decimals.
+    for (double value : {double(position.latitude), double(position.longitude)}) {
+        const std::string text = FormatLatitudeText(value);
+        FUZZ_CHECK(text.size() >= 4 && text.size() <= 60);
+        const std::optional<double> back = StrToFloat(text, '.');
+        FUZZ_CHECK(back && std::fabs(*back - value) <= 5.1e-7 + std::fabs(value) * 1e-15);
+        FUZZ_CHECK(FormatLongitudeText(value).size() >= 5);
+    }
+}
+
+void CheckSentence(const std::string& line) {
+    const std::vector<std::string> fields = SplitStrictCommaText(line);
+    CheckFields(line, fields);
+    // Every field read as a number, and neighbours as a position.
+    std::optional<double> previous;
+    for (const std::string& field : fields) {
+        const std::optional<double> value = StrToFloat(field, '.');
+        if (value) {
+            CheckFloatText(*value, '.');
+            if (previous)
+                CheckGridSquare(*previous, *value);
+        }
+        previous = value;
+        if (const std::optional<float> degrees = ConvertNmeaCoordinate(field, '.'))
+            FUZZ_CHECK(std::isfinite(*degrees));
+    }
+    const std::string_view name = std::string_view(line).substr(0, 6);
+    if (name == "$GPGGA")
+        CheckGga(line);
+    if (name == "$GPRMC") {
+        CheckRmc(line, fields, '.');
+        CheckRmc(line, fields, ',');
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const ReadPlan plan = PlanReads(data, size);
+    std::string buffer;
+    AssemblyModel model;
+    for (std::size_t pos = 0; pos < plan.stream.size(); pos += plan.readSize) {
+        const std::string_view read = plan.stream.substr(pos, plan.readSize);
+        AppendGpsInput(buffer, read);
+        std::vector<std::string> lines;
+        std::string line;
+        while (TakeGpsLine(buffer, line)) {
+            FUZZ_CHECK(line.find("\r\n") == std::string::npos);
+            FUZZ_CHECK(line.empty() ||
+                       (!IsBlankOrControl(line.front()) && !IsBlankOrControl(line.back())));
+            // A line is at most what waited before this read plus the read.
+            FUZZ_CHECK(line.size() <= kGpsPendingLimit + read.size());
+            lines.push_back(line);
+        }
+        FUZZ_CHECK(buffer.size() <= kGpsPendingLimit);
+        FUZZ_CHECK(lines == model.Read(read));
+        FUZZ_CHECK(buffer == model.Pending());
+        for (const std::string& sentence : lines) {
+            FUZZ_CHECK(IsGpSentence(sentence) == sentence.starts_with("$GP"));
+            if (IsGpSentence(sentence))
+                CheckSentence(sentence);
+        }
+    }
+    return 0;
+}
