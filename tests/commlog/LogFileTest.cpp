@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "commlog/LogFile.h"
@@ -115,15 +117,40 @@ TEST(SaveLogFile, APipeWithoutAReaderFailsAtOnce) {
     EXPECT_THROW(SaveLogFile(fifo, "x\r\n"), EFCreateError);
 }
 
-// A writable file in a folder that takes no new files (only an ordinary user
-// can be kept out of a folder by its mode).
+// Root passes every mode check through CAP_DAC_OVERRIDE. For as long as this
+// lives, the calling thread acts without it, so a folder's mode stops it as it
+// stops an ordinary user (CI and many shack PCs run as root).
+class ScopedModeChecks {
+public:
+    ScopedModeChecks() {
+        if (::syscall(SYS_capget, &header, saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {saved[0], saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        active = ::syscall(SYS_capset, &header, reduced) == 0;
+    }
+    ~ScopedModeChecks() {
+        if (active)
+            ::syscall(SYS_capset, &header, saved);
+    }
+    bool Active() const { return active; }
+
+private:
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved[2] = {};
+    bool active = false;
+};
+
+// A writable file in a folder that takes no new files.
 TEST(SaveLogFile, WritesAWritableFileInAReadOnlyFolder) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "a folder's mode does not stop root";
+    ScopedModeChecks modeChecks;
+    ASSERT_TRUE(modeChecks.Active());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.txt"));
     SaveLogFile(path, "old\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+    QFile probe(dir.filePath(QStringLiteral("probe")));
+    ASSERT_FALSE(probe.open(QIODevice::WriteOnly)) << "the folder still takes new files";
     EXPECT_NO_THROW(SaveLogFile(path, "new\r\n"));
     ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
     EXPECT_EQ(Contents(path), QByteArray("new\r\n"));
