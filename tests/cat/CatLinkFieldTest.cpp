@@ -126,14 +126,6 @@ TEST_F(CatPortNameTest, TypedNamesNeverOpenTheControllingTerminal) {
 // the operator giving it up.
 class CatUnplugTest : public FormFixture {
 protected:
-    void Restart() {
-        EXPECT_TRUE(form->close());
-        delete form;
-        ResetModuleState();
-        form = new TForm1();
-        Form1 = form;
-        Guarded([this] { form->FormCreate(); });
-    }
     QTemporaryDir dir;
     const QString link = dir.filePath(QStringLiteral("yaesu"));
 };
@@ -156,7 +148,7 @@ TEST_F(CatUnplugTest, RadioGoneWhileRunningIsReopenedAtTheNextStart) {
     // Switched on again before the console starts again.
     SimProcess radio(QStringLiteral("radiosim"), {QStringLiteral("--link"), link});
     ASSERT_FALSE(radio.DevicePath().isEmpty());
-    Restart();
+    CloseAndRestart();
     EXPECT_TRUE(form->CatSerComm->Active());
     EXPECT_EQ(form->SerialComPortCombo->currentText(), link);
     EXPECT_EQ(form->BaudRateCombo->currentIndex(), int(br38400));
@@ -165,7 +157,7 @@ TEST_F(CatUnplugTest, RadioGoneWhileRunningIsReopenedAtTheNextStart) {
 
     // Given up with "RESET": the next start opens nothing.
     form->SerialResetButtonClick();
-    Restart();
+    CloseAndRestart();
     EXPECT_FALSE(form->CatSerComm->Active());
     EXPECT_EQ(form->SerialComPortCombo->currentText(), "<sel port>");
     EXPECT_FALSE(form->FlowCtrlCheckBox->isChecked());

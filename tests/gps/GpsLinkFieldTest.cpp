@@ -39,14 +39,6 @@ protected:
         form->GpsSerPortComboChange();
         ASSERT_TRUE(form->GpsSerComm->Active());
     }
-    void Restart() {
-        EXPECT_TRUE(form->close());
-        delete form;
-        ResetModuleState();
-        form = new TForm1();
-        Form1 = form;
-        Guarded([this] { form->FormCreate(); });
-    }
 };
 
 TEST_F(GpsLinkField, ReceiverGoneWhileRunningIsReopenedAtTheNextStart) {
@@ -64,13 +56,13 @@ TEST_F(GpsLinkField, ReceiverGoneWhileRunningIsReopenedAtTheNextStart) {
 
     SimProcess feed(QStringLiteral("nmeafeed"), {QStringLiteral("--link"), link});
     ASSERT_FALSE(feed.DevicePath().isEmpty());
-    Restart();
+    CloseAndRestart();
     EXPECT_TRUE(form->GpsSerComm->Active());
     EXPECT_EQ(form->GpsSerPortCombo->currentText(), link);
     EXPECT_EQ(form->GpsSerBaudRateCombo->currentIndex(), int(br9600));
 
     form->GpsSerResetButtonClick();
-    Restart();
+    CloseAndRestart();
     EXPECT_FALSE(form->GpsSerComm->Active());
     EXPECT_EQ(form->GpsSerPortCombo->currentText(), "<sel port>");
 }

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+#include "ConsoleProcess.h"
 #include "RegistryFiles.h"
 #include "support/SimProcess.h"
 
@@ -44,31 +45,7 @@ long ResidentKb(qint64 pid) {
 class QuitDuringFloodTest : public ::testing::TestWithParam<FloodCase> {
 protected:
     bool Start(const RegistryStore& settings) {
-        const QString folder = home.filePath(QStringLiteral("VarnholmSystems"));
-        QDir().mkpath(folder);
-        QFile file(folder + QStringLiteral("/Zorvdesk.reg"));
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        file.write(settings.Serialize());
-        file.close();
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
-        env.insert(QStringLiteral("ZORVDESK_REPORT_STARTUP"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        console.setProcessEnvironment(env);
-        console.start(QStringLiteral(ZORV_BUILD_DIR "/src/app/zorvdesk"), {});
-        if (!console.waitForStarted(5000))
-            return false;
-        QElapsedTimer waited;
-        waited.start();
-        while (!stderrText.contains("first exposed") && waited.elapsed() < 30000 &&
-               console.state() == QProcess::Running) {
-            console.waitForReadyRead(200);
-            stderrText += console.readAllStandardError();
-        }
-        return stderrText.contains("first exposed");
+        return StartConsole(console, stderrText, home.path(), settings);
     }
 
     void TearDown() override {

@@ -23,6 +23,15 @@ void FormFixture::SetUp() {
     Guarded([this] { form->FormCreate(); });
 }
 
+void FormFixture::CloseAndRestart() {
+    EXPECT_TRUE(form->close()) << errors.join(u'\n').toStdString();
+    delete form;
+    ResetModuleState();
+    form = new TForm1();
+    Form1 = form;
+    Guarded([this] { form->FormCreate(); });
+}
+
 void FormFixture::TearDown() {
     delete form;
     form = nullptr;

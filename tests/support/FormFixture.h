@@ -27,6 +27,10 @@ protected:
     // before the window is created. Runs inside SetUp.
     virtual void BeforeCreate() {}
 
+    // Closes the window as the operator does (the settings are saved, the
+    // ports closed) and starts the console again over the registry file.
+    void CloseAndRestart();
+
     // The memo's lines, and the text part (after " | ") of the lines written
     // since the last call of ClearLog().
     QStringList LogLines() const;
