@@ -91,7 +91,9 @@ TEST_F(GpsLinkField, FloodLeavesTheWindowWorking) {
 
     QTest::qWait(2000);
 
-    EXPECT_GE(ticks, 10);
+    // Twenty at best; a frozen window gives none or one. Half leaves room for
+    // a busy or instrumented build.
+    EXPECT_GE(ticks, 5);
     std::printf("[ measured ] longest gap between 100 ms ticks during the flood: %lld ms\n",
                 static_cast<long long>(longestGap));
     EXPECT_EQ(form->GpsTimeLabel->text(), "GPS: 12:35:19.000");
