@@ -1,6 +1,9 @@
 // The radio's byte stream through reply framing and on to the reply rules.
-// The framer must agree with the plainest statement of the protocol, and every
+// The framer must agree with the plainest statement of the protocol, its
+// bounded hand-over must keep the newest replies and count the rest, and every
 // rule a reply reaches must keep its bounds and round trips.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -164,9 +167,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ReadPlan plan = PlanReads(data, size);
 
     // Read by read, as the receive handler does: append, then cut every reply.
+    // The same stream also goes through the bounded hand-over: a read hands on
+    // at most plan.perReadLimit replies, the newest, and counts the older ones
+    // it drops; the handler gets through some and returns the rest, which the
+    // next read hands on first.
     std::string buffer;
+    std::string bounded;
+    std::vector<std::string> returned;
     FramingModel model;
-    for (std::size_t pos = 0; pos < plan.stream.size(); pos += plan.readSize) {
+    for (std::size_t pos = 0, index = 0; pos < plan.stream.size(); pos += plan.readSize, ++index) {
         const std::string_view read = plan.stream.substr(pos, plan.readSize);
         AppendCatInput(buffer, read);
         const std::size_t lastEnd = buffer.rfind(';');
@@ -177,6 +186,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(buffer == model.Tail());
         for (const std::string& reply : replies)
             CheckReply(reply);
+
+        AppendCatInput(bounded, read);
+        const CatReplyBatch batch = TakeCatReplies(bounded, plan.perReadLimit);
+        std::vector<std::string> waiting = returned;
+        waiting.insert(waiting.end(), replies.begin(), replies.end());
+        FUZZ_CHECK(batch.replies.size() == std::min(waiting.size(), plan.perReadLimit));
+        FUZZ_CHECK(batch.dropped == waiting.size() - batch.replies.size());
+        FUZZ_CHECK(std::equal(batch.replies.begin(), batch.replies.end(),
+                              waiting.end() - std::ptrdiff_t(batch.replies.size())));
+        FUZZ_CHECK(bounded == model.Tail());
+        const std::size_t handled = HandledCount(index, batch.replies.size());
+        ReturnCatReplies(bounded, batch.replies, handled);
+        returned.assign(batch.replies.begin() + std::ptrdiff_t(handled), batch.replies.end());
+        std::string expected;
+        for (const std::string& reply : returned)
+            expected += reply;
+        FUZZ_CHECK(bounded == expected + model.Tail());
     }
 
     // Cutting alone loses nothing: the replies, the bare ';'s and the tail put

@@ -1,8 +1,16 @@
 // A GPS receiver's byte stream through line assembly and on to the sentence
 // rules. Assembly must agree with the plainest statement of the line rules;
-// fields, time, position and grid square must keep their bounds and round trips.
+// the bounded hand-over of lines must keep the newest and count the rest;
+// checksum, fields, time, date, position and grid square must keep their
+// bounds and round trips.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,6 +113,59 @@ void CheckFields(const std::string& line, const std::vector<std::string>& fields
                fields.size() == std::size_t(std::count(line.begin(), line.end(), ',')) + 1);
 }
 
+// hhmmss, then nothing, "." alone, or "." and one to three digits.
+bool IsPlainTimeField(std::string_view field) {
+    return field.size() >= 6 && field.size() <= 10 && IsDigits(field.substr(0, 6)) &&
+           (field.size() == 6 || (field[6] == '.' && IsDigits(field.substr(7))));
+}
+
+std::int64_t TimeOfDayMs(const SYSTEMTIME& t) {
+    return ((t.wHour * 60 + t.wMinute) * 60 + t.wSecond) * std::int64_t(1000) + t.wMilliseconds;
+}
+
+// Moments on one scale: days of the civil calendar (a day past the month's
+// end runs into the next month) and the time of day.
+std::int64_t MomentMs(const SYSTEMTIME& t) {
+    using namespace std::chrono;
+    const sys_days first = year(t.wYear) / month(t.wMonth) / day(1);
+    return (first.time_since_epoch().count() + t.wDay - 1) * std::int64_t(86400000) +
+           TimeOfDayMs(t);
+}
+
+// PC clock readings around the turns of day, month and year, a leap day, the
+// ends of the SYSTEMTIME years, and readings that are no date or time at all.
+const SYSTEMTIME kPcClocks[] = {
+    {2026, 12, 1, 14, 12, 0, 0, 0}, {2026, 12, 4, 31, 23, 59, 59, 999},
+    {2027, 1, 5, 1, 0, 0, 0, 0},    {2024, 2, 4, 29, 11, 59, 59, 999},
+    {2024, 3, 5, 1, 0, 0, 0, 1},    {2100, 3, 1, 1, 6, 30, 0, 0},
+    {1601, 1, 1, 1, 0, 0, 0, 0},    {30827, 12, 4, 31, 23, 59, 59, 999},
+    {2026, 13, 0, 1, 12, 0, 0, 0},  {2026, 6, 0, 0, 12, 0, 0, 0},
+    {2026, 6, 0, 15, 24, 0, 0, 0},  {2026, 6, 0, 15, 12, 0, 0, 1000},
+};
+
+// Wherever the PC's clock stands, the GPS time of day lands within half a
+// day of it, on a real date with its weekday, and keeps its time of day.
+void CheckNearestDate(const SYSTEMTIME& gps) {
+    using namespace std::chrono;
+    for (const SYSTEMTIME& pc : kPcClocks) {
+        SYSTEMTIME placed = gps;
+        PlaceGgaTimeOnNearestDate(placed, pc);
+        const bool usable = gps.wHour <= 23 && gps.wMinute <= 59 && gps.wSecond <= 59 &&
+                            gps.wMilliseconds <= 999 && pc.wHour <= 23 && pc.wMinute <= 59 &&
+                            pc.wSecond <= 59 && pc.wMilliseconds <= 999 && pc.wMonth >= 1 &&
+                            pc.wMonth <= 12 && pc.wDay >= 1 && pc.wDay <= 31;
+        if (!usable) {
+            FUZZ_CHECK(std::memcmp(&placed, &gps, sizeof gps) == 0);
+            continue;
+        }
+        FUZZ_CHECK(TimeOfDayMs(placed) == TimeOfDayMs(gps));
+        const year_month_day date = year(placed.wYear) / month(placed.wMonth) / day(placed.wDay);
+        FUZZ_CHECK(date.ok());
+        FUZZ_CHECK(weekday(sys_days(date)).c_encoding() == placed.wDayOfWeek);
+        FUZZ_CHECK(std::llabs(MomentMs(placed) - MomentMs(pc)) <= 12 * 3600 * 1000);
+    }
+}
+
 void CheckGga(const std::string& line) {
     FUZZ_CHECK(GgaHasTime(line) == (line.size() < 9 || line.compare(7, 2, ",,") != 0));
     SYSTEMTIME record;
@@ -115,10 +176,24 @@ void CheckGga(const std::string& line) {
     FUZZ_CHECK(record.wYear == 2026 && record.wMonth == 12 && record.wDay == 14);
     const std::string text = FormatGpsTimeText(record);
     FUZZ_CHECK(text.starts_with("GPS: ") && text.size() <= 28);
-    // A time field of digits comes back as it was sent.
-    if (line.size() >= 16 && IsDigits(line.substr(7, 6)) && IsDigits(line.substr(14, 2)))
-        FUZZ_CHECK(text == "GPS: " + line.substr(7, 2) + ":" + line.substr(9, 2) + ":" +
-                               line.substr(11, 2) + "." + line.substr(14, 2) + "0");
+    const std::string rest = line.size() > 7 ? line.substr(7) : std::string();
+    const std::string field = rest.substr(0, rest.find(','));
+    if (IsPlainTimeField(field)) {
+        // A time of digits comes back as it was sent, its fraction as
+        // tenths, hundredths or milliseconds by its number of digits.
+        const std::string fraction = field.size() > 7 ? field.substr(7) : std::string();
+        FUZZ_CHECK(text == "GPS: " + field.substr(0, 2) + ":" + field.substr(2, 2) + ":" +
+                               field.substr(4, 2) + "." + (fraction + "000").substr(0, 3));
+    } else {
+        // Any other shape is read at the fixed places of hhmmss.ss.
+        auto at = [&line](std::size_t from) {
+            return std::uint16_t(ParseOr(from < line.size() ? line.substr(from, 2) : ""));
+        };
+        FUZZ_CHECK(record.wHour == at(7) && record.wMinute == at(9) && record.wSecond == at(11));
+        FUZZ_CHECK(record.wMilliseconds ==
+                   std::uint16_t(10 * ParseOr(line.size() > 14 ? line.substr(14, 2) : "")));
+    }
+    CheckNearestDate(record);
     FUZZ_CHECK(FormatClockLabelText("UTC", record).ends_with("\n"));
     FUZZ_CHECK(FormatGpsUnlockedText(line) == "GPS: 00:00:00.000 UNLOCKED." + line);
     FUZZ_CHECK(RadioDateCommand(record) == "DT020261214;");
@@ -129,6 +204,28 @@ void CheckGga(const std::string& line) {
         FUZZ_CHECK(IsDigits(command.substr(3, 6)) && command.substr(3, 2) <= "23");
         FUZZ_CHECK(command.substr(5, 4) == "1500");
     }
+}
+
+// A sentence's own "*hh" is Valid; any one changed character between "$" and
+// "*" makes it Invalid; a line without "*" carries no checksum.
+void CheckChecksum(const std::string& line) {
+    if (line.find('*') == std::string::npos)
+        FUZZ_CHECK(CheckNmeaChecksum(line) == NmeaChecksumState::Absent);
+    const std::string body = line.starts_with('$') ? line.substr(1) : line;
+    unsigned char sum = 0;
+    for (char c : body)
+        sum ^= static_cast<unsigned char>(c);
+    char upper[4];
+    char lower[4];
+    std::snprintf(upper, sizeof upper, "*%02X", sum);
+    std::snprintf(lower, sizeof lower, "*%02x", sum);
+    FUZZ_CHECK(CheckNmeaChecksum("$" + body + upper) == NmeaChecksumState::Valid);
+    FUZZ_CHECK(CheckNmeaChecksum("$" + body + lower) == NmeaChecksumState::Valid);
+    if (body.empty())
+        return;
+    std::string changed = body;
+    changed[sum % changed.size()] ^= char(1 + sum % 255);
+    FUZZ_CHECK(CheckNmeaChecksum("$" + changed + upper) == NmeaChecksumState::Invalid);
 }
 
 void CheckRmc(const std::string& line, const std::vector<std::string>& fields, char separator) {
@@ -192,9 +289,15 @@ void CheckSentence(const std::string& line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ReadPlan plan = PlanReads(data, size);
+    // The same stream also goes through the bounded hand-over: a read hands on
+    // at most plan.perReadLimit lines, the newest, and counts the older ones it
+    // drops; the handler gets through some and returns the rest, which the next
+    // read hands on first.
     std::string buffer;
+    std::string bounded;
+    std::vector<std::string> returned;
     AssemblyModel model;
-    for (std::size_t pos = 0; pos < plan.stream.size(); pos += plan.readSize) {
+    for (std::size_t pos = 0, index = 0; pos < plan.stream.size(); pos += plan.readSize, ++index) {
         const std::string_view read = plan.stream.substr(pos, plan.readSize);
         AppendGpsInput(buffer, read);
         std::vector<std::string> lines;
@@ -212,9 +315,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(buffer == model.Pending());
         for (const std::string& sentence : lines) {
             FUZZ_CHECK(IsGpSentence(sentence) == sentence.starts_with("$GP"));
+            CheckChecksum(sentence);
             if (IsGpSentence(sentence))
                 CheckSentence(sentence);
         }
+
+        AppendGpsInput(bounded, read);
+        const GpsLineBatch batch = TakeGpsLines(bounded, plan.perReadLimit);
+        std::vector<std::string> waiting = returned;
+        for (const std::string& line : lines)
+            if (!line.empty())
+                waiting.push_back(line);
+        FUZZ_CHECK(batch.lines.size() == std::min(waiting.size(), plan.perReadLimit));
+        FUZZ_CHECK(batch.dropped == waiting.size() - batch.lines.size());
+        FUZZ_CHECK(std::equal(batch.lines.begin(), batch.lines.end(),
+                              waiting.end() - std::ptrdiff_t(batch.lines.size())));
+        FUZZ_CHECK(bounded == model.Pending());
+        const std::size_t handled = HandledCount(index, batch.lines.size());
+        ReturnGpsLines(bounded, batch.lines, handled);
+        returned.assign(batch.lines.begin() + std::ptrdiff_t(handled), batch.lines.end());
+        std::string expected;
+        for (const std::string& line : returned)
+            expected += line + "\r\n";
+        FUZZ_CHECK(bounded == expected + model.Pending());
     }
     return 0;
 }

@@ -1,9 +1,11 @@
 // The settings file through the registry store's reader and writer. Whatever a
-// file holds, reading either fails with a parse error or gives a store whose
-// written form reads back to the same store and writes the same bytes again.
+// file holds, reading either fails with a parse error or gives a store within
+// the registry's limits whose written form reads back to the same store and
+// writes the same bytes again.
 #include <QByteArray>
 #include <QString>
 #include <QStringDecoder>
+#include <QStringList>
 #include <cstdint>
 
 #include "FuzzCheck.h"
@@ -26,6 +28,20 @@ bool SameStore(const RegistryStore& a, const RegistryStore& b) {
     return true;
 }
 
+// A store read from a file keeps the registry's limits, so what it writes
+// back is a file that reads again.
+void CheckLimits(const RegistryStore& store) {
+    for (const QString& path : store.KeyPaths()) {
+        const QStringList parts = path.split(u'\\');
+        FUZZ_CHECK(parts.size() <= RegistryStore::kMaxKeyDepth);
+        for (const QString& part : parts)
+            FUZZ_CHECK(part.size() <= RegistryStore::kMaxKeyNameLength &&
+                       (!part.isEmpty() || path.isEmpty()));
+        for (const RegistryValue& value : store.Values(path))
+            FUZZ_CHECK(value.name.size() <= RegistryStore::kMaxValueNameLength);
+    }
+}
+
 void CheckWrittenForm(const QByteArray& written) {
     FUZZ_CHECK(written.startsWith("Windows Registry Editor Version 5.00\r\n"));
     FUZZ_CHECK(written.endsWith("\r\n"));
@@ -34,13 +50,18 @@ void CheckWrittenForm(const QByteArray& written) {
     const QString text = decoder.decode(written);
     FUZZ_CHECK(!decoder.hasError());
     // Every line ends in CR LF, and continued hex data keeps regedit's width.
+    // The [key] lines stay within their cap.
     const QList<QByteArray> lines = written.split('\n');
+    qint64 keyLineCharacters = 0;
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
         FUZZ_CHECK(lines[i].endsWith('\r'));
+        if (lines[i].startsWith('['))
+            keyLineCharacters += QString::fromUtf8(lines[i]).size() + 1;
         if (lines[i].startsWith("  ") && i > 0 && lines[i - 1].endsWith("\\\r"))
             FUZZ_CHECK(lines[i].size() - 1 <= 80);
     }
     FUZZ_CHECK(lines.last().isEmpty());
+    FUZZ_CHECK(keyLineCharacters <= RegistryStore::kMaxKeyLineCharacters);
 }
 } // namespace
 
@@ -55,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!error.Reason().isEmpty());
         return 0;
     }
+    FUZZ_CHECK(bytes.size() <= RegistryStore::kMaxFileBytes);
+    CheckLimits(first);
     const QByteArray written = first.Serialize();
     CheckWrittenForm(written);
     RegistryStore second;
