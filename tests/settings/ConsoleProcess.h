@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 class RegistryStore;
 
@@ -14,3 +16,24 @@ class RegistryStore;
 bool StartConsole(QProcess& console, QByteArray& stderrText, const QString& configHome,
                   const RegistryStore& settings,
                   const QString& platform = QStringLiteral("offscreen"));
+
+// A test of the console process: its settings folder, what it writes to
+// standard error, and a kill at the end of the test if it is still running.
+template <class Param> class ConsoleProcessTest : public ::testing::TestWithParam<Param> {
+protected:
+    bool Start(const RegistryStore& settings,
+               const QString& platform = QStringLiteral("offscreen")) {
+        return StartConsole(console, stderrText, home.path(), settings, platform);
+    }
+
+    void TearDown() override {
+        if (console.state() != QProcess::NotRunning) {
+            console.kill();
+            console.waitForFinished(5000);
+        }
+    }
+
+    QTemporaryDir home;
+    QProcess console;
+    QByteArray stderrText;
+};

@@ -42,23 +42,7 @@ long ResidentKb(qint64 pid) {
     return 0;
 }
 
-class QuitDuringFloodTest : public ::testing::TestWithParam<FloodCase> {
-protected:
-    bool Start(const RegistryStore& settings) {
-        return StartConsole(console, stderrText, home.path(), settings);
-    }
-
-    void TearDown() override {
-        if (console.state() != QProcess::NotRunning) {
-            console.kill();
-            console.waitForFinished(5000);
-        }
-    }
-
-    QTemporaryDir home;
-    QProcess console;
-    QByteArray stderrText;
-};
+using QuitDuringFloodTest = ConsoleProcessTest<FloodCase>;
 
 TEST_P(QuitDuringFloodTest, QuitSignalSavesAndEnds) {
     const FloodCase& c = GetParam();

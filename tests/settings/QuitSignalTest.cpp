@@ -33,7 +33,7 @@ const char* const kScreens = R"({"screens": [
   {"name": "Right", "x": 1920, "y": 0, "width": 2560, "height": 1440,
    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
 
-class QuitSignalTest : public ::testing::TestWithParam<int> {
+class QuitSignalTest : public ConsoleProcessTest<int> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
@@ -45,9 +45,9 @@ protected:
     // Starts the console with its own settings folder; true once its window
     // has been shown (and so the signal handlers are in place).
     bool Start(const RegistryStore& settings) {
-        return StartConsole(console, stderrText, home.path(), settings,
-                            QStringLiteral("offscreen:configfile=") +
-                                home.filePath(QStringLiteral("screens.json")));
+        return ConsoleProcessTest::Start(settings,
+                                         QStringLiteral("offscreen:configfile=") +
+                                             home.filePath(QStringLiteral("screens.json")));
     }
 
     RegistryStore Saved() {
@@ -55,17 +55,6 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return RegistryStore::Parse(file.readAll());
     }
-
-    void TearDown() override {
-        if (console.state() != QProcess::NotRunning) {
-            console.kill();
-            console.waitForFinished(5000);
-        }
-    }
-
-    QTemporaryDir home;
-    QProcess console;
-    QByteArray stderrText;
 };
 
 TEST_P(QuitSignalTest, SavesTheSettingsAndEndsNormally) {
