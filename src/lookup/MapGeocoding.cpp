@@ -43,9 +43,6 @@ void TForm1::TMSFNCOpenLayers1MapDblClick(QObject*, const TMapsEventData& AEvent
     const double longitude = AEventData.Coordinate.Longitude;
     LatEdit->SetText(LocaleFloatText(latitude));
     LonEdit->SetText(LocaleFloatText(longitude));
-    // Fifteen digits do not fit the edits: show the degrees and the sign.
-    LatEdit->setCursorPosition(0);
-    LonEdit->setCursorPosition(0);
     GeocodeCoordinate = CreateCoordinate(latitude, longitude);
     TMSFNCGeocoding1->GetReverseGeocoding(GeocodeCoordinate.Latitude, GeocodeCoordinate.Longitude);
 }

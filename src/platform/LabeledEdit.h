@@ -23,7 +23,13 @@ public:
     // Gap in pixels between the label and the edit.
     void SetLabelSpacing(int pixels);
     QString Text() const { return text(); }
-    void SetText(const QString& text) { setText(text); }
+    // A text set from code shows its start, as the design toolkit's edits do:
+    // a position or a name longer than the edit keeps its sign and degrees
+    // or its first letters in view, not its last digits.
+    void SetText(const QString& text) {
+        setText(text);
+        setCursorPosition(0);
+    }
     bool NumbersOnly() const { return numbersOnly_; }
     void SetNumbersOnly(bool on);
 

@@ -95,4 +95,10 @@ TEST(LabeledEditLifetimeTest, LabelGoesWithItsEdit) {
     EXPECT_TRUE(label.isNull());
 }
 
+TEST_F(LabeledEditTest, TextSetFromCodeShowsItsStart) {
+    edit->resize(60, 23);
+    edit->SetText("-74.0033032695313");
+    EXPECT_EQ(edit->cursorPosition(), 0);
+}
+
 } // namespace
