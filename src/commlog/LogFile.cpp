@@ -7,7 +7,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include "settings/LinkChain.h"
 
 QByteArray LogFileBytes(const QStringList& lines) {
     QByteArray bytes;
@@ -48,6 +51,14 @@ public:
         return ::close(fd) == 0;
     }
     void Renamed() { renamed_ = true; }
+    // Closes and removes it now.
+    void Discard() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+        ::unlink(path_.constData());
+        renamed_ = true;
+    }
 
 private:
     QByteArray path_;
@@ -77,20 +88,42 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 
 // The mode a file created in the ordinary way would get, or the mode of the
 // file being replaced, so a save changes no one's access to it.
-mode_t ModeFor(const QByteArray& target) {
-    struct stat st {};
-    if (::stat(target.constData(), &st) == 0)
-        return st.st_mode & 07777;
+mode_t ModeFor(bool exists, const struct stat& old) {
+    if (exists)
+        return old.st_mode & 07777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
 }
 
+// Access lists and other extended attributes (labels, tags of a desktop's file
+// manager) belong to the file, and a new file would not carry them. A file
+// whose attributes cannot be listed may have some.
+bool HasExtendedAttributes(const QByteArray& path) {
+    const ssize_t listed = ::listxattr(path.constData(), nullptr, 0);
+    if (listed > 0 || (listed < 0 && errno != ENOTSUP))
+        return true;
+    // Some file systems keep an access list without listing it.
+    return ::getxattr(path.constData(), "system.posix_acl_access", nullptr, 0) >= 0;
+}
+
 // A replace through a new file would give the name a new file: another
-// owner, no other hard links, a regular file in place of a device or pipe.
-// Such a file is written where it is.
-bool MustWriteInPlace(const struct stat& st) {
-    return !S_ISREG(st.st_mode) || st.st_nlink > 1 || st.st_uid != ::geteuid();
+// owner, no other hard links, no access list or other attributes, a regular
+// file in place of a device or pipe. Such a file is written where it is.
+bool MustWriteInPlace(const QByteArray& path, const struct stat& st) {
+    return !S_ISREG(st.st_mode) || st.st_nlink > 1 || st.st_uid != ::geteuid() ||
+           HasExtendedAttributes(path);
+}
+
+// The new file takes the old one's owner and group (a log kept for a group,
+// say dialout, stays readable by it); false when they cannot be given to it,
+// as for a group the operator is not in.
+bool TakeOwnership(int fd, const struct stat& old) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+        return false;
+    return (now.st_uid == old.st_uid && now.st_gid == old.st_gid) ||
+           ::fchown(fd, old.st_uid, old.st_gid) == 0;
 }
 
 bool TemporaryRouteRefused(int error) {
@@ -124,18 +157,19 @@ void WriteInPlace(const QString& fileName, const QByteArray& path, const QByteAr
 } // namespace
 
 void SaveLogFile(const QString& fileName, const QByteArray& bytes) {
-    QFileInfo target(fileName);
-    // A link is followed, so the link stays and the file it names is written.
-    if (target.isSymLink() && target.exists())
-        target = QFileInfo(target.canonicalFilePath());
-    if (target.isDir())
-        ThrowCreateError(fileName, EISDIR);
-    const QByteArray path = QFile::encodeName(target.absoluteFilePath());
+    // A link is followed as the kernel follows it: the links stay, and the file
+    // at the end of the chain is written, or created when it is not there yet.
+    const LinkChainEnd chain = FollowLinkChain(fileName);
+    if (!chain.ends)
+        ThrowCreateError(fileName, chain.error);
+    const QByteArray path = QFile::encodeName(chain.path);
     struct stat st {};
     const bool exists = ::stat(path.constData(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+        ThrowCreateError(fileName, EISDIR);
     if (exists && ::access(path.constData(), W_OK) != 0)
         ThrowCreateError(fileName, errno);
-    if (exists && MustWriteInPlace(st)) {
+    if (exists && MustWriteInPlace(path, st)) {
         WriteInPlace(fileName, path, bytes);
         return;
     }
@@ -150,9 +184,15 @@ void SaveLogFile(const QString& fileName, const QByteArray& bytes) {
         }
         ThrowCreateError(fileName, errno);
     }
+    if (exists && !TakeOwnership(temp.fd(), st)) {
+        temp.Discard();
+        WriteInPlace(fileName, path, bytes);
+        return;
+    }
     // Every step must succeed before the old file is replaced: a short write
     // (disk full, file-size limit) must never leave a truncated log behind.
-    if (::fchmod(temp.fd(), ModeFor(path)) != 0 || !WriteAll(temp.fd(), bytes) ||
+    // The mode is set after the owner, whose change clears set-id bits.
+    if (::fchmod(temp.fd(), ModeFor(exists, st)) != 0 || !WriteAll(temp.fd(), bytes) ||
         ::fsync(temp.fd()) != 0 || !temp.Close() || ::rename(temp.path(), path.constData()) != 0)
         ThrowCreateError(fileName, errno);
     temp.Renamed();

@@ -3,12 +3,15 @@
 // ended by CR LF, in the locale's 8-bit encoding, no byte-order mark.
 //
 // Where the folder takes new files, the file is written under a temporary
-// name beside the target (with the old file's mode) and then renamed over
-// it, so a save that fails part-way never leaves a truncated file in place of
-// an older one. A file whose replacement would change what the operator set
-// up (another owner, more than one hard link, a device or pipe), or one in a
-// folder that takes no new files, is written in place instead, with every
-// write and the final flush checked.
+// name beside the target, given the old file's owner, group and mode, and
+// then renamed over it, so a save that fails part-way never leaves a
+// truncated file in place of an older one. A file whose replacement would
+// change what the operator set up (another owner, a group that cannot be
+// given to the new file, more than one hard link, an access list or other
+// extended attributes, a device or pipe), or one in a folder that takes no
+// new files, is written in place instead, with every write and the final
+// flush checked. A symbolic link is followed to its end and stays a link;
+// one that leads to no file yet has that file created.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

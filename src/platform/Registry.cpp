@@ -12,12 +12,14 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <numeric>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 #include "platform/ErrorBox.h"
+#include "settings/LinkChain.h"
 #include "settings/RegistryStore.h"
 
 namespace {
@@ -28,8 +30,6 @@ namespace {
 constexpr int kMaxKeyName = RegistryStore::kMaxKeyNameLength;
 constexpr int kMaxKeyDepth = RegistryStore::kMaxKeyDepth;
 constexpr int kMaxValueName = RegistryStore::kMaxValueNameLength;
-// The kernel gives up after 40 links in a row; so do we.
-constexpr int kMaxLinkHops = 40;
 // Another console holds the lock only while it writes a few kilobytes; a
 // lock still held after this long belongs to a console that hangs.
 constexpr auto kLockPatience = std::chrono::seconds(3);
@@ -105,33 +105,6 @@ private:
     QString error_;
 };
 
-// The file a chain of symbolic links ends at: `path` itself when it is no
-// link, else the last name of the chain, which may not exist (a dangling
-// link). False, with `error` set, for a chain that does not end.
-bool FollowLinks(const QString& path, QString& target, QString& error) {
-    QString current = path;
-    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
-        const QByteArray name = QFile::encodeName(current);
-        struct stat st {};
-        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            target = current;
-            return true;
-        }
-        QByteArray link(4096, '\0');
-        const ssize_t n = ::readlink(name.constData(), link.data(), size_t(link.size()));
-        if (n < 0 || n >= link.size()) {
-            error = n < 0 ? OsError(errno) : QStringLiteral("a link name too long");
-            return false;
-        }
-        link.truncate(n);
-        const QString next = QFile::decodeName(link);
-        current = QDir::cleanPath(
-            QDir::isAbsolutePath(next) ? next : QFileInfo(current).path() + u'/' + next);
-    }
-    error = OsError(ELOOP);
-    return false;
-}
-
 // What the settings file holds now.
 struct SettingsFile {
     enum State {
@@ -143,6 +116,9 @@ struct SettingsFile {
     State state = Missing;
     RegistryStore store; // empty unless Loaded
     QString problem;     // why Damaged or Dangling
+    // Where the name leads: the file itself, or the end of its chain of links.
+    QString target;
+    bool throughLink = false;
 };
 
 // Reads only a regular file, and no more of it than a settings file can
@@ -159,13 +135,16 @@ SettingsFile ReadSettingsFile() {
         file.problem = QStringLiteral("it cannot be read: %1").arg(OsError(errno));
         return file;
     }
-    QString target, error;
-    if (!FollowLinks(path, target, error)) {
+    const LinkChainEnd chain = FollowLinkChain(path);
+    if (!chain.ends) {
         file.state = SettingsFile::Dangling;
-        file.problem =
-            QStringLiteral("it is a chain of links that ends in no file (%1)").arg(error);
+        file.problem = QStringLiteral("it is a chain of links that ends in no file (%1)")
+                           .arg(OsError(chain.error));
         return file;
     }
+    file.target = chain.path;
+    file.throughLink = chain.throughLink;
+    const QString& target = file.target;
     const QByteArray name = QFile::encodeName(target);
     auto damaged = [&](const QString& problem) {
         file.state = SettingsFile::Damaged;
@@ -228,19 +207,38 @@ SettingsFile ReadSettingsFile() {
 
 // Moves a damaged file out of the way, so nothing the operator had is lost
 // and the next save can write a fresh one. The caller holds the lock.
-void SetDamagedFileAside(const QString& problem) {
+//
+// Behind a link, the damaged file is the one the link names: it is set aside
+// beside itself and the link stays, so the next save writes through the link
+// again (a synced or managed settings folder keeps its arrangement). What is
+// no file at all (a device, a pipe, a folder) is not ours to move: then the
+// name itself is set aside.
+void SetDamagedFileAside(const SettingsFile& file) {
     const QString path = TRegistry::FilePath();
+    QString damaged = path;
+    struct stat st {};
+    if (file.throughLink && ::lstat(QFile::encodeName(file.target).constData(), &st) == 0 &&
+        S_ISREG(st.st_mode))
+        damaged = file.target;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = path + QStringLiteral(".bad-") + stamp;
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = path + QStringLiteral(".bad-%1-%2").arg(stamp).arg(n);
+    QString aside = damaged + QStringLiteral(".bad-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = damaged + QStringLiteral(".bad-%1-%2").arg(stamp).arg(n);
 
     QString message =
-        QStringLiteral("The settings file %1 is damaged (%2).\n\n").arg(path, problem);
-    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0)
-        message += QStringLiteral("It has been kept as %1. Zorvdesk goes on with its design "
-                                  "settings and saves a fresh file when it closes.")
-                       .arg(aside);
+        damaged == path
+            ? QStringLiteral("The settings file %1 is damaged (%2).\n\n").arg(path, file.problem)
+            : QStringLiteral("The settings file %1 is a link to %2, which is damaged (%3).\n\n")
+                  .arg(path, damaged, file.problem);
+    if (::rename(QFile::encodeName(damaged).constData(), QFile::encodeName(aside).constData()) == 0)
+        message += damaged == path
+                       ? QStringLiteral("It has been kept as %1. Zorvdesk goes on with its design "
+                                        "settings and saves a fresh file when it closes.")
+                             .arg(aside)
+                       : QStringLiteral("It has been kept as %1. Zorvdesk goes on with its design "
+                                        "settings and saves a fresh file through the link when "
+                                        "it closes.")
+                             .arg(aside);
     else
         message += QStringLiteral("It could not be kept aside as %1 (%2). Zorvdesk goes on "
                                   "with its design settings.")
@@ -274,7 +272,7 @@ RegistryStore LoadOrSetAside() {
         SettingsLock lock;
         file = ReadSettingsFile();
         if (file.state == SettingsFile::Damaged)
-            SetDamagedFileAside(file.problem);
+            SetDamagedFileAside(file);
     }
     if (file.state == SettingsFile::Dangling)
         ReportDanglingLink(file.problem);
@@ -333,7 +331,9 @@ bool ReplaceFile(const QString& target, const QByteArray& bytes, QString& error)
 
 } // namespace
 
-TRegistry::TRegistry() : store_(std::make_unique<RegistryStore>(LoadOrSetAside())) {}
+TRegistry::TRegistry()
+    : store_(std::make_unique<RegistryStore>(LoadOrSetAside())),
+      onDisk_(std::make_unique<RegistryStore>(*store_)) {}
 
 TRegistry::~TRegistry() {
     if (pending_.empty())
@@ -479,25 +479,76 @@ void TRegistry::Flush() {
     // from what is on disk now and lay this object's changes over it.
     SettingsFile file = ReadSettingsFile();
     if (file.state == SettingsFile::Damaged)
-        SetDamagedFileAside(file.problem);
-    RegistryStore merged = file.state == SettingsFile::Loaded || file.state == SettingsFile::Missing
-                               ? std::move(file.store)
-                               : *store_;
-    for (const Change& change : pending_) {
-        if (change.isValue)
-            merged.SetValue(change.key, change.name, change.type, change.data);
-        else
-            merged.CreateKey(change.key);
+        SetDamagedFileAside(file);
+    const RegistryStore base =
+        file.state == SettingsFile::Loaded || file.state == SettingsFile::Missing
+            ? std::move(file.store)
+            : *onDisk_;
+    auto merge = [&](const std::vector<bool>& leftOut) {
+        RegistryStore merged = base;
+        for (size_t i = 0; i < pending_.size(); ++i) {
+            const Change& change = pending_[i];
+            if (leftOut[i])
+                continue;
+            if (change.isValue)
+                merged.SetValue(change.key, change.name, change.type, change.data);
+            else
+                merged.CreateKey(change.key);
+        }
+        return merged;
+    };
+
+    // The next start reads no file beyond the limit, so no save writes one:
+    // the edits take any length, and a huge paste must not cost every other
+    // setting at the next start. The largest changes are left out, one at a
+    // time, until the rest fits; what is left out keeps what the file held
+    // and is named in the error, after everything else has been saved.
+    std::vector<bool> leftOut(pending_.size(), false);
+    RegistryStore merged = merge(leftOut);
+    if (merged.WrittenSize() > RegistryStore::kMaxFileBytes) {
+        std::vector<size_t> largestFirst(pending_.size());
+        std::iota(largestFirst.begin(), largestFirst.end(), size_t(0));
+        auto weight = [&](size_t i) {
+            return pending_[i].key.size() + pending_[i].name.size() + pending_[i].data.size();
+        };
+        std::stable_sort(largestFirst.begin(), largestFirst.end(),
+                         [&](size_t a, size_t b) { return weight(a) > weight(b); });
+        for (size_t i : largestFirst) {
+            leftOut[i] = true;
+            merged = merge(leftOut);
+            if (merged.WrittenSize() <= RegistryStore::kMaxFileBytes)
+                break;
+        }
+        if (merged.WrittenSize() > RegistryStore::kMaxFileBytes)
+            refuse(QStringLiteral("the file would be larger than %1 bytes")
+                       .arg(RegistryStore::kMaxFileBytes));
     }
+    QStringList tooLarge;
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        if (!leftOut[i])
+            continue;
+        const Change& change = pending_[i];
+        tooLarge << (change.isValue ? QStringLiteral("Failed to set data for '%1'").arg(change.name)
+                                    : QStringLiteral("Failed to create key %1").arg(change.key));
+        qWarning("Settings: %s in %s left out: the file would grow past the %lld bytes a start "
+                 "reads; it keeps what it held",
+                 qPrintable(change.isValue ? change.name : QStringLiteral("the key")),
+                 qPrintable(change.key), RegistryStore::kMaxFileBytes);
+    }
+    tooLarge.removeDuplicates();
 
     // Replace the file at the end of a chain of symbolic links, so every link
     // stays a link.
-    QString target, error;
-    if (!FollowLinks(FilePath(), target, error))
+    const LinkChainEnd chain = FollowLinkChain(FilePath());
+    if (!chain.ends)
         refuse(QStringLiteral("%1 is a chain of links that ends in no file (%2)")
-                   .arg(FilePath(), error));
-    if (!ReplaceFile(target, merged.Serialize(), error))
+                   .arg(FilePath(), OsError(chain.error)));
+    QString error;
+    if (!ReplaceFile(chain.path, merged.Serialize(), error))
         refuse(error);
+    *onDisk_ = merged;
     *store_ = std::move(merged);
     pending_.clear();
+    if (!tooLarge.isEmpty())
+        throw ERegistryException(tooLarge.join(u'\n').toStdString());
 }

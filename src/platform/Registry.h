@@ -16,10 +16,19 @@
 // must keep the registry's limits (see RegistryStore). A file that cannot be
 // read or parsed, or is no regular file (a pipe, a device), is renamed aside
 // to Zorvdesk.reg.bad-<time stamp>, the error box names it and the fault, and
-// the object starts empty, as on a first start. A chain of symbolic links is
-// followed to its end: a save replaces the file there and keeps every link; a
-// link that leads nowhere is reported once, left in place, and the save
-// creates the file it names.
+// the object starts empty, as on a first start.
+//
+// A chain of symbolic links is followed to its end as the kernel follows it
+// (a relative link is taken from the folder it really lies in): the file read
+// is the file written. A save replaces the file at the end of the chain, in
+// its own folder, and keeps every link. A damaged file at the end of a chain
+// is set aside beside itself and the links stay, so the next save writes
+// through them again. A link that leads nowhere is reported once, left in
+// place, and the save creates the file it names.
+//
+// A save never writes a file larger than a start reads: the changes that
+// would take it past the limit, largest first, are left out and named in a
+// "Failed to set data for '%s'" error raised after the rest has been written.
 #include <QString>
 #include <memory>
 #include <stdexcept>
@@ -64,6 +73,9 @@ public:
     // Writes the changes to disk now. Throws the error of the first change
     // that did not reach the disk ("Failed to create key %s" or "Failed to
     // set data for '%s'"); the changes stay pending for a later attempt.
+    // Changes left out because the file would grow too large are dropped
+    // instead, once the others are written, and each is named on a line of
+    // its own in the error.
     void Flush();
 
     // The registry file of the current user.
@@ -81,7 +93,8 @@ private:
     void CheckWritable(const QString& path); // throws "Failed to create key %s"
     void SetValue(const QString& name, quint32 type, const QByteArray& data);
 
-    std::unique_ptr<RegistryStore> store_;
+    std::unique_ptr<RegistryStore> store_;  // the file as this object sees it, its changes included
+    std::unique_ptr<RegistryStore> onDisk_; // what it last read from or wrote to the file
     std::vector<Change> pending_;
     QString currentKey_;
     bool hasCurrentKey_ = false;

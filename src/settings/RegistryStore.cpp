@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QtEndian>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -218,21 +219,22 @@ bool AsPlainText(const QByteArray& data, QString& text) {
 
 // `prefix` followed by the bytes as "xx,xx,...", continued the way regedit
 // continues long values: "\" at the end of the line, two blanks in front of
-// the next.
-QString HexLines(const QString& prefix, const QByteArray& data) {
-    QString out = prefix;
-    qsizetype lineStart = 0;
+// the next. Each physical line goes to `put` with its line end; false when
+// `put` asked to stop.
+template <class Put> bool PutHexLines(Put&& put, const QString& prefix, const QByteArray& data) {
+    QString line = prefix;
     for (qsizetype i = 0; i < data.size(); ++i) {
         QString piece = QStringLiteral("%1").arg(uchar(data.at(i)), 2, 16, QLatin1Char('0'));
         if (i + 1 < data.size())
             piece += u',';
-        if (out.size() - lineStart + piece.size() > kLineWidth - 1) {
-            out += QStringLiteral("\\\r\n  ");
-            lineStart = out.size() - 2;
+        if (line.size() + piece.size() > kLineWidth - 1) {
+            if (!put(line + QStringLiteral("\\\r\n")))
+                return false;
+            line = QStringLiteral("  ");
         }
-        out += piece;
+        line += piece;
     }
-    return out;
+    return put(line + QStringLiteral("\r\n"));
 }
 
 } // namespace
@@ -370,11 +372,20 @@ RegistryStore RegistryStore::Parse(const QByteArray& bytes) {
                                          "hex(N):")
                               .arg(rest.left(20)));
     }
+    // What is read must be what a save can write again: a file that the next
+    // start would refuse once written back (text grown into hex lines, UTF-16
+    // grown into UTF-8) is refused now, while it still can be set aside whole.
+    if (store.WrittenSize(kMaxFileBytes) > kMaxFileBytes)
+        Fail(1, QStringLiteral("written back, the settings would take more than the %1 bytes a "
+                               "settings file holds")
+                    .arg(kMaxFileBytes));
     return store;
 }
 
-QByteArray RegistryStore::Serialize() const {
-    QString out = kHeader + QStringLiteral("\r\n\r\n");
+void RegistryStore::Write(const std::function<bool(const QByteArray&)>& sink) const {
+    auto put = [&](const QString& text) { return sink(text.toUtf8()); };
+    if (!put(kHeader + QStringLiteral("\r\n\r\n")))
+        return;
     // Full paths, built parent first: every key comes after the one above it.
     std::vector<QString> paths(keys_.size());
     for (size_t index = 0; index < keys_.size(); ++index) {
@@ -387,31 +398,53 @@ QByteArray RegistryStore::Serialize() const {
         } else if (!rootListed_ && key.values.size() == size_t(key.removedValues)) {
             continue;
         }
-        out += u'[' + kRoot;
+        QString keyLine = u'[' + kRoot;
         if (!paths[index].isEmpty())
-            out += u'\\' + paths[index];
-        out += QStringLiteral("]\r\n");
+            keyLine += u'\\' + paths[index];
+        if (!put(keyLine + QStringLiteral("]\r\n")))
+            return;
         for (const Slot& slot : key.values) {
             if (!slot.alive)
                 continue;
             const RegistryValue& v = slot.value;
             QString prefix = (v.name.isEmpty() ? QStringLiteral("@") : Quote(v.name)) + u'=';
             QString text;
+            bool more;
             if (v.type == RegType::Sz && AsPlainText(v.data, text))
-                out += prefix + Quote(text);
+                more = put(prefix + Quote(text) + QStringLiteral("\r\n"));
             else if (v.type == RegType::Dword && v.data.size() == 4)
-                out += prefix + QStringLiteral("dword:%1")
-                                    .arg(qFromLittleEndian<quint32>(v.data.constData()), 8, 16,
-                                         QLatin1Char('0'));
+                more = put(prefix + QStringLiteral("dword:%1\r\n")
+                                        .arg(qFromLittleEndian<quint32>(v.data.constData()), 8, 16,
+                                             QLatin1Char('0')));
             else if (v.type == RegType::Binary)
-                out += HexLines(prefix + QStringLiteral("hex:"), v.data);
+                more = PutHexLines(put, prefix + QStringLiteral("hex:"), v.data);
             else
-                out += HexLines(prefix + QStringLiteral("hex(%1):").arg(v.type, 0, 16), v.data);
-            out += QStringLiteral("\r\n");
+                more = PutHexLines(put, prefix + QStringLiteral("hex(%1):").arg(v.type, 0, 16),
+                                   v.data);
+            if (!more)
+                return;
         }
-        out += QStringLiteral("\r\n");
+        if (!put(QStringLiteral("\r\n")))
+            return;
     }
-    return out.toUtf8();
+}
+
+QByteArray RegistryStore::Serialize() const {
+    QByteArray out;
+    Write([&](const QByteArray& piece) {
+        out += piece;
+        return true;
+    });
+    return out;
+}
+
+qint64 RegistryStore::WrittenSize(qint64 limit) const {
+    qint64 size = 0;
+    Write([&](const QByteArray& piece) {
+        size += piece.size();
+        return size <= limit;
+    });
+    return size;
 }
 
 QString RegistryStore::NormalizePath(const QString& path) {

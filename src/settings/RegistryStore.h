@@ -21,6 +21,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -68,7 +69,10 @@ public:
     static constexpr int kMaxKeyDepth = 512;          // parts of a key path
     static constexpr int kMaxValueNameLength = 16383; // characters
     // Our own: the operator's file is a few kilobytes; a file beyond these is
-    // damaged or hostile, never settings.
+    // damaged or hostile, never settings. The limit holds both ways: a file is
+    // read only if it also writes back within it, and a save never writes a
+    // file beyond it (see TRegistry::Flush), so no save leaves a file that the
+    // next start refuses.
     static constexpr qint64 kMaxFileBytes = 2 * 1024 * 1024;
     // Characters that the [key] lines would take when the file is written
     // back: every key is listed with its full path, so deep keys with long
@@ -78,10 +82,14 @@ public:
     RegistryStore();
 
     // Reads a whole file; throws RegistryParseError, also for a file beyond
-    // the limits above.
+    // the limits above, read or written back.
     static RegistryStore Parse(const QByteArray& bytes);
     // The whole file: UTF-8, CRLF.
     QByteArray Serialize() const;
+    // Bytes of Serialize(), counted without building the file. Counting stops
+    // once past `limit`: the result is exact up to `limit`, and above `limit`
+    // it only tells that the file would be larger.
+    qint64 WrittenSize(qint64 limit = kMaxFileBytes) const;
 
     bool KeyExists(const QString& path) const;
     // Creates the key and the keys above it that are missing.
@@ -127,6 +135,9 @@ private:
         int removedValues = 0;
     };
 
+    // Hands the written file to `sink` a line at a time, as UTF-8; stops as
+    // soon as `sink` returns false.
+    void Write(const std::function<bool(const QByteArray&)>& sink) const;
     static QString Fold(const QString& name);
     int FindKeyIndex(const QStringList& parts) const; // -1 when missing
     int FindKeyIndex(const QString& path) const;
