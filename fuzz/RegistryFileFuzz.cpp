@@ -1,7 +1,7 @@
 // The settings file through the registry store's reader and writer. Whatever a
 // file holds, reading either fails with a parse error or gives a store within
-// the registry's limits whose written form reads back to the same store and
-// writes the same bytes again.
+// the registry's limits whose written form, no larger than a file that is
+// read, reads back to the same store and writes the same bytes again.
 #include <QByteArray>
 #include <QString>
 #include <QStringDecoder>
@@ -62,6 +62,9 @@ void CheckWrittenForm(const QByteArray& written) {
     }
     FUZZ_CHECK(lines.last().isEmpty());
     FUZZ_CHECK(keyLineCharacters <= RegistryStore::kMaxKeyLineCharacters);
+    // What was read writes back within the limit that reading applies, so a
+    // save never leaves a file that the next start refuses.
+    FUZZ_CHECK(written.size() <= RegistryStore::kMaxFileBytes);
 }
 } // namespace
 
@@ -80,6 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckLimits(first);
     const QByteArray written = first.Serialize();
     CheckWrittenForm(written);
+    // The size a save checks is the size it writes.
+    FUZZ_CHECK(first.WrittenSize() == written.size());
     RegistryStore second;
     try {
         second = RegistryStore::Parse(written);

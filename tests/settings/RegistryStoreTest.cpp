@@ -146,6 +146,10 @@ TEST(RegistryStoreRoundTrip, KeepsTypeAndDataOfEveryValue) {
     EXPECT_EQ(back.Values(kKey).size(), values.size());
     EXPECT_TRUE(back.KeyExists(QStringLiteral("Software\\Empty key")));
     EXPECT_EQ(back.Serialize(), file);
+    // The size a save checks against the limit is the size it writes.
+    EXPECT_EQ(store.WrittenSize(), file.size());
+    EXPECT_GT(store.WrittenSize(100), 100); // counting stops past the limit
+    EXPECT_LT(store.WrittenSize(100), file.size());
     // Nothing but printable text and CRLF line ends.
     EXPECT_EQ(file.count('\n'), file.count("\r\n"));
     EXPECT_FALSE(QByteArray(file).replace("\r\n", "").contains('\r'));
@@ -308,7 +312,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"KeysTooLongToWriteBack",
                 kHead + DeepKeyLine(RegistryStore::kMaxKeyDepth, RegistryStore::kMaxKeyNameLength),
                 4, "written back"},
-        BadFile{"FileTooLarge", kHead + QByteArray(RegistryStore::kMaxFileBytes, ';'), 1, "bytes"}),
+        BadFile{"FileTooLarge", kHead + QByteArray(RegistryStore::kMaxFileBytes, ';'), 1, "bytes"},
+        // Tabs are written back as hex(1) bytes, six characters each.
+        BadFile{"GrowsPastTheLimitWhenWrittenBack",
+                kHead + "\"a\"=\"" + QByteArray(RegistryStore::kMaxFileBytes / 5, '\t') + "\"\r\n",
+                1, "written back"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 // Up to the registry's limits a file is read, and written back the same.
@@ -327,6 +335,36 @@ TEST(RegistryStoreRead, TakesKeysAndNamesUpToTheRegistryLimits) {
     EXPECT_EQ(v->data, RegistryStore::DwordData(42));
     EXPECT_EQ(store.KeyPaths().size(), RegistryStore::kMaxKeyDepth + 3);
     EXPECT_EQ(RegistryStore::Parse(store.Serialize()).Serialize(), store.Serialize());
+}
+
+// What is read is what a save can write again. A regedit export is UTF-16,
+// written back as UTF-8: a CJK character takes two bytes in the one and three
+// in the other, so such a file can be read within the limit and outgrow it
+// when written. It is read up to the last character that still writes back
+// within the limit.
+TEST(RegistryStoreRead, ReadsAFileOnlyIfItWritesBackWithinTheLimit) {
+    auto exportWith = [](qsizetype characters) {
+        return Utf16WithMark(kHead + "\"Station\"=\"" +
+                             QString(characters, QChar(0x65e5)).toUtf8() + "\"\r\n");
+    };
+    const qint64 frame = RegistryStore::Parse(exportWith(0)).WrittenSize();
+    const qsizetype most = qsizetype((RegistryStore::kMaxFileBytes - frame) / 3);
+    const QByteArray largest = exportWith(most);
+    ASSERT_LE(largest.size(), RegistryStore::kMaxFileBytes);
+    RegistryStore store = RegistryStore::Parse(largest);
+    const QByteArray written = store.Serialize();
+    EXPECT_LE(written.size(), RegistryStore::kMaxFileBytes);
+    EXPECT_GT(written.size() + 3, RegistryStore::kMaxFileBytes);
+    EXPECT_EQ(store.WrittenSize(), written.size());
+    EXPECT_EQ(RegistryStore::Parse(written).Serialize(), written);
+
+    try {
+        RegistryStore::Parse(exportWith(most + 1));
+        ADD_FAILURE() << "parsed";
+    } catch (const RegistryParseError& e) {
+        EXPECT_EQ(e.Line(), 1);
+        EXPECT_NE(e.Reason().indexOf(QStringLiteral("written back")), -1) << Str(e.Reason());
+    }
 }
 
 // Many values in one key, set, replaced in any case and deleted in turns:

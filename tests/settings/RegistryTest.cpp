@@ -25,6 +25,43 @@ std::string Str(const QString& s) {
     return s.toStdString();
 }
 
+// Settings kept in a linked folder, as dotfile managers and synced folders
+// keep them, in `dir`:
+//   config/                         XDG_CONFIG_HOME
+//   config/VarnholmSystems       -> dots/VarnholmSystems
+//   dots/VarnholmSystems/Zorvdesk.reg -> ../shared/Zorvdesk.reg
+// The file the links lead to, dots/shared/Zorvdesk.reg, is returned; by
+// text, ".." would lead to config/shared instead.
+QString ArrangeLinkedSettingsFolder(const QTemporaryDir& dir) {
+    const QString root = QDir(dir.path()).canonicalPath();
+    for (const char* folder : {"/config", "/dots/VarnholmSystems", "/dots/shared"})
+        EXPECT_TRUE(QDir().mkpath(root + QLatin1String(folder)));
+    EXPECT_TRUE(QFile::link(root + QStringLiteral("/dots/VarnholmSystems"),
+                            root + QStringLiteral("/config/VarnholmSystems")));
+    EXPECT_TRUE(QFile::link(QStringLiteral("../shared/Zorvdesk.reg"),
+                            root + QStringLiteral("/dots/VarnholmSystems/Zorvdesk.reg")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
+    return root + QStringLiteral("/dots/shared/Zorvdesk.reg");
+}
+
+// An absolute link from the settings folder to a file in `dir`, returned.
+QString ArrangeLinkToAFileElsewhere(const QTemporaryDir& dir) {
+    const QString real = QDir(dir.path()).canonicalPath() + QStringLiteral("/real.reg");
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(Path()).path()));
+    EXPECT_TRUE(QFile::link(real, Path()));
+    return real;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
 class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -47,6 +84,8 @@ protected:
             return std::string("error: ") + e.what();
         }
     }
+
+    void RestoreConfigHome() { qputenv("XDG_CONFIG_HOME", savedConfigHome_); }
 
     QStringList errors;
 
@@ -481,6 +520,146 @@ TEST_F(RegistryTest, ADanglingLinkIsReportedAndLeftInPlace) {
               "error: Failed to create key Software\\VarnholmSystems\\Zorvdesk");
     EXPECT_TRUE(QFileInfo(Path()).isSymLink());
     QFile::remove(other);
+}
+
+struct LinkArrangement {
+    const char* name;
+    QString (*arrange)(const QTemporaryDir&); // returns the file the links lead to
+};
+const LinkArrangement kLinkArrangements[] = {
+    {"linked folder, relative link with ..", &ArrangeLinkedSettingsFolder},
+    {"absolute link to a file elsewhere", &ArrangeLinkToAFileElsewhere},
+};
+
+// The file read is the file written: the links lead to one file, and a save
+// replaces that file in its own folder and leaves every link a link.
+TEST_F(RegistryTest, ReadsAndWritesTheFileTheLinksLeadTo) {
+    for (const LinkArrangement& arrangement : kLinkArrangements) {
+        RestoreConfigHome();
+        Remove();
+        errors.clear();
+        QTemporaryDir dir;
+        const QString real = arrangement.arrange(dir);
+        RegistryStore stored;
+        stored.SetValue(MainKey(), QStringLiteral("Top"), RegType::Dword,
+                        RegistryStore::DwordData(7));
+        WriteFile(real, stored.Serialize());
+        {
+            TRegistry reg;
+            EXPECT_TRUE(errors.isEmpty()) << arrangement.name << ": " << Str(errors.join(u'\n'));
+            ASSERT_TRUE(reg.OpenKey(MainKey(), false)) << arrangement.name;
+            EXPECT_EQ(reg.ReadInteger(QStringLiteral("Top")), 7) << arrangement.name;
+            reg.WriteInteger(QStringLiteral("Left"), 8);
+            reg.Flush();
+        }
+        EXPECT_TRUE(QFileInfo(Path()).isSymLink()) << arrangement.name;
+        const QByteArray written = ReadFile(real);
+        EXPECT_NE(written.indexOf("\"Top\"=dword:00000007\r\n\"Left\"=dword:00000008"), -1)
+            << arrangement.name << ": " << written.toStdString();
+        // Nothing but the file in its folder, no temporary left behind.
+        EXPECT_EQ(QDir(QFileInfo(real).path()).entryList(QDir::Files | QDir::System),
+                  QStringList{QFileInfo(real).fileName()})
+            << arrangement.name;
+        EXPECT_TRUE(errors.isEmpty()) << arrangement.name;
+        // Where ".." by text would have led.
+        EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("config/shared"))));
+    }
+}
+
+// A damaged file behind a link is set aside beside itself; the link stays and
+// the next save writes through it, creating the file again.
+TEST_F(RegistryTest, ADamagedFileBehindALinkIsSetAsideAndTheLinkKept) {
+    for (const LinkArrangement& arrangement : kLinkArrangements) {
+        RestoreConfigHome();
+        Remove();
+        errors.clear();
+        QTemporaryDir dir;
+        const QString real = arrangement.arrange(dir);
+        WriteFile(real, "Windows Registry Editor Version 5.00\r\n[oops\r\n");
+        {
+            TRegistry reg;
+            EXPECT_FALSE(reg.KeyExists(MainKey())) << arrangement.name;
+            ASSERT_EQ(errors.size(), 1) << arrangement.name;
+            const QStringList aside =
+                QDir(QFileInfo(real).path())
+                    .entryList({QFileInfo(real).fileName() + u'*'}, QDir::Files, QDir::Name);
+            ASSERT_EQ(aside.size(), 1) << arrangement.name << ": " << Str(aside.join(u' '));
+            EXPECT_TRUE(aside[0].startsWith(QFileInfo(real).fileName() + QStringLiteral(".bad-")));
+            EXPECT_EQ(ReadFile(QFileInfo(real).dir().filePath(aside[0])),
+                      QByteArray("Windows Registry Editor Version 5.00\r\n[oops\r\n"));
+            for (const QString& named : {Path(), real, aside[0], QStringLiteral("line 2")})
+                EXPECT_NE(errors[0].indexOf(named), -1) << Str(named) << " in " << Str(errors[0]);
+            EXPECT_TRUE(QFileInfo(Path()).isSymLink()) << arrangement.name;
+            EXPECT_TRUE(SetAside().isEmpty()) << arrangement.name; // nothing beside the link
+            reg.CreateKey(MainKey());
+            reg.Flush();
+        }
+        EXPECT_TRUE(QFileInfo(Path()).isSymLink()) << arrangement.name;
+        EXPECT_TRUE(QFileInfo(real).isFile()) << arrangement.name;
+        EXPECT_FALSE(QFileInfo(real).isSymLink()) << arrangement.name;
+        EXPECT_TRUE(RegistryStore::Parse(ReadFile(real)).KeyExists(MainKey())) << arrangement.name;
+        TRegistry again;
+        EXPECT_TRUE(again.KeyExists(MainKey())) << arrangement.name;
+        EXPECT_EQ(errors.size(), 1) << arrangement.name;
+    }
+}
+
+// A save never leaves a file that the next start refuses; what does not fit
+// is left out, largest first, and named, and everything else is saved.
+TEST_F(RegistryTest, ASaveLeavesOutWhatWouldTakeTheFilePastTheLimit) {
+    const QString huge(RegistryStore::kMaxFileBytes, u'x');
+    {
+        TRegistry seed;
+        ASSERT_TRUE(seed.OpenKey(MainKey(), true));
+        seed.WriteString(QStringLiteral("Big"), QStringLiteral("old"));
+        seed.WriteString(QStringLiteral("Other"), QStringLiteral("old"));
+    }
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(MainKey(), false));
+    reg.WriteString(QStringLiteral("Small"), QStringLiteral("new"));
+    reg.WriteString(QStringLiteral("Big"), huge);
+    reg.WriteString(QStringLiteral("Other"), huge.left(huge.size() / 2));
+    reg.WriteInteger(QStringLiteral("After"), 3);
+    EXPECT_EQ(Outcome([&] {
+                  reg.Flush();
+                  return "flushed";
+              }),
+              "error: Failed to set data for 'Big'");
+    const auto text = [](const RegistryStore& store, const char* name) {
+        const RegistryValue* v = store.FindValue(MainKey(), QLatin1String(name));
+        return v ? RegistryStore::StringFromData(v->data).size() > 10
+                       ? QStringLiteral("<%1 characters>")
+                             .arg(RegistryStore::StringFromData(v->data).size())
+                       : RegistryStore::StringFromData(v->data)
+                 : QStringLiteral("<missing>");
+    };
+    RegistryStore file = Read();
+    EXPECT_EQ(Str(text(file, "Big")), "old"); // what the file held
+    EXPECT_EQ(Str(text(file, "Other")),
+              Str(QStringLiteral("<%1 characters>").arg(huge.size() / 2)));
+    EXPECT_EQ(Str(text(file, "Small")), "new");
+    EXPECT_NE(file.FindValue(MainKey(), QStringLiteral("After")), nullptr);
+    EXPECT_LE(ReadBytes().size(), RegistryStore::kMaxFileBytes);
+    // The object now sees what the file holds, and has nothing left to write.
+    EXPECT_EQ(Str(reg.ReadString(QStringLiteral("Big"))), "old");
+    EXPECT_NO_THROW(reg.Flush());
+
+    // Each that does not fit is named on a line of its own, in the order written.
+    reg.WriteString(QStringLiteral("Other"), huge);
+    reg.WriteString(QStringLiteral("Big"), huge);
+    reg.WriteString(QStringLiteral("Small"), QStringLiteral("newer"));
+    EXPECT_EQ(Outcome([&] {
+                  reg.Flush();
+                  return "flushed";
+              }),
+              "error: Failed to set data for 'Other'\nFailed to set data for 'Big'");
+    file = Read();
+    EXPECT_EQ(Str(text(file, "Small")), "newer");
+    EXPECT_EQ(Str(text(file, "Big")), "old");
+
+    TRegistry next;
+    EXPECT_TRUE(errors.isEmpty()) << Str(errors.join(u'\n'));
+    EXPECT_TRUE(next.KeyExists(MainKey()));
 }
 
 } // namespace
