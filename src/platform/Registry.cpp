@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
-#include <numeric>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -500,20 +499,28 @@ void TRegistry::Flush() {
 
     // The next start reads no file beyond the limit, so no save writes one:
     // the edits take any length, and a huge paste must not cost every other
-    // setting at the next start. The largest changes are left out, one at a
-    // time, until the rest fits; what is left out keeps what the file held
-    // and is named in the error, after everything else has been saved.
+    // setting at the next start. The changes that grow the file most are left
+    // out, one at a time, until the rest fits; a change that does not grow it
+    // is never left out. What is left out keeps what the file held and is
+    // named in the error, after everything else has been saved.
     std::vector<bool> leftOut(pending_.size(), false);
     RegistryStore merged = merge(leftOut);
     if (merged.WrittenSize() > RegistryStore::kMaxFileBytes) {
-        std::vector<size_t> largestFirst(pending_.size());
-        std::iota(largestFirst.begin(), largestFirst.end(), size_t(0));
-        auto weight = [&](size_t i) {
-            return pending_[i].key.size() + pending_[i].name.size() + pending_[i].data.size();
-        };
-        std::stable_sort(largestFirst.begin(), largestFirst.end(),
-                         [&](size_t a, size_t b) { return weight(a) > weight(b); });
-        for (size_t i : largestFirst) {
+        std::vector<std::pair<qint64, size_t>> growth; // bytes it adds, change
+        for (size_t i = 0; i < pending_.size(); ++i) {
+            const Change& change = pending_[i];
+            qint64 added = base.KeyExists(change.key) ? 0 : change.key.size() + 25;
+            if (change.isValue) {
+                added += RegistryStore::WrittenSize({change.name, change.type, change.data});
+                if (const RegistryValue* old = base.FindValue(change.key, change.name))
+                    added -= RegistryStore::WrittenSize(*old);
+            }
+            if (added > 0)
+                growth.emplace_back(added, i);
+        }
+        std::stable_sort(growth.begin(), growth.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [added, i] : growth) {
             leftOut[i] = true;
             merged = merge(leftOut);
             if (merged.WrittenSize() <= RegistryStore::kMaxFileBytes)

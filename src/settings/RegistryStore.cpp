@@ -237,6 +237,21 @@ template <class Put> bool PutHexLines(Put&& put, const QString& prefix, const QB
     return put(line + QStringLiteral("\r\n"));
 }
 
+// One value's line, or lines for continued hex data.
+template <class Put> bool PutValue(Put&& put, const RegistryValue& v) {
+    const QString prefix = (v.name.isEmpty() ? QStringLiteral("@") : Quote(v.name)) + u'=';
+    QString text;
+    if (v.type == RegType::Sz && AsPlainText(v.data, text))
+        return put(prefix + Quote(text) + QStringLiteral("\r\n"));
+    if (v.type == RegType::Dword && v.data.size() == 4)
+        return put(prefix + QStringLiteral("dword:%1\r\n")
+                                .arg(qFromLittleEndian<quint32>(v.data.constData()), 8, 16,
+                                     QLatin1Char('0')));
+    if (v.type == RegType::Binary)
+        return PutHexLines(put, prefix + QStringLiteral("hex:"), v.data);
+    return PutHexLines(put, prefix + QStringLiteral("hex(%1):").arg(v.type, 0, 16), v.data);
+}
+
 } // namespace
 
 RegistryParseError::RegistryParseError(int line, const QString& reason)
@@ -403,27 +418,9 @@ void RegistryStore::Write(const std::function<bool(const QByteArray&)>& sink) co
             keyLine += u'\\' + paths[index];
         if (!put(keyLine + QStringLiteral("]\r\n")))
             return;
-        for (const Slot& slot : key.values) {
-            if (!slot.alive)
-                continue;
-            const RegistryValue& v = slot.value;
-            QString prefix = (v.name.isEmpty() ? QStringLiteral("@") : Quote(v.name)) + u'=';
-            QString text;
-            bool more;
-            if (v.type == RegType::Sz && AsPlainText(v.data, text))
-                more = put(prefix + Quote(text) + QStringLiteral("\r\n"));
-            else if (v.type == RegType::Dword && v.data.size() == 4)
-                more = put(prefix + QStringLiteral("dword:%1\r\n")
-                                        .arg(qFromLittleEndian<quint32>(v.data.constData()), 8, 16,
-                                             QLatin1Char('0')));
-            else if (v.type == RegType::Binary)
-                more = PutHexLines(put, prefix + QStringLiteral("hex:"), v.data);
-            else
-                more = PutHexLines(put, prefix + QStringLiteral("hex(%1):").arg(v.type, 0, 16),
-                                   v.data);
-            if (!more)
+        for (const Slot& slot : key.values)
+            if (slot.alive && !PutValue(put, slot.value))
                 return;
-        }
         if (!put(QStringLiteral("\r\n")))
             return;
     }
@@ -436,6 +433,17 @@ QByteArray RegistryStore::Serialize() const {
         return true;
     });
     return out;
+}
+
+qint64 RegistryStore::WrittenSize(const RegistryValue& value) {
+    qint64 size = 0;
+    PutValue(
+        [&](const QString& text) {
+            size += text.toUtf8().size();
+            return true;
+        },
+        value);
+    return size;
 }
 
 qint64 RegistryStore::WrittenSize(qint64 limit) const {

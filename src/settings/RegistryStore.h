@@ -90,6 +90,8 @@ public:
     // once past `limit`: the result is exact up to `limit`, and above `limit`
     // it only tells that the file would be larger.
     qint64 WrittenSize(qint64 limit = kMaxFileBytes) const;
+    // Bytes that one value's line (or lines) take in the written file.
+    static qint64 WrittenSize(const RegistryValue& value);
 
     bool KeyExists(const QString& path) const;
     // Creates the key and the keys above it that are missing.

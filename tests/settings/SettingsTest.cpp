@@ -1,8 +1,10 @@
 // The settings load and save through the real window and the real registry
 // file of the test process.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -616,6 +618,77 @@ TEST_F(SettingsTest, LongTextsSurviveALoadAndASave) {
     const RegistryStore saved = CloseAndRead();
     for (const auto& [key, name] : stored)
         EXPECT_EQ(Text(saved, key, name).size(), longText.size()) << name;
+}
+
+// The next start reads no file beyond the limit, so the save writes none: a
+// value that would take the file past it keeps what the file held and is
+// named, every other setting is saved, and the window stays open.
+TEST_F(SettingsTest, AValueTooLargeForTheFileCostsNoOtherSetting) {
+    // As the operator does it: other settings changed, then 2.2 million
+    // characters pasted into "Station Call:".
+    Write(Complete());
+    Restart();
+    form->OperatorEdit->SetText(QStringLiteral("W9NEW"));
+    form->Usr2_ButtonCaptionEdit->SetText(QStringLiteral("Split 2"));
+    QGuiApplication::clipboard()->setText(QString(2200000, u'P'));
+    form->LogBookMyCallEdit->selectAll();
+    form->LogBookMyCallEdit->paste();
+    ASSERT_EQ(form->LogBookMyCallEdit->Text().size(), 2200000);
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(errors, QStringList{QStringLiteral("Failed to set data for 'MyCall'")});
+    EXPECT_EQ(form->LogBookMyCallEdit->Text().size(), 2200000); // still there to be shortened
+    const RegistryStore saved = Read();
+    EXPECT_EQ(Str(Text(saved, "User_Info", "MyCall")), "K1ABC"); // what the file held
+    EXPECT_EQ(Str(Text(saved, "User_Info", "Operator")), "W9NEW");
+    EXPECT_EQ(Str(Text(saved, "User_Custom", "Usr2Caption")), "Split 2");
+    EXPECT_EQ(Dword(saved, "GPS_Serial", "GpsSyncInterval"), 1800);
+
+    // Shortened, it is saved, and the next start has every setting.
+    errors.clear();
+    form->LogBookMyCallEdit->SetText(QStringLiteral("K1NEW"));
+    EXPECT_TRUE(form->close()) << Str(errors.join(u'\n'));
+    Restart();
+    EXPECT_TRUE(errors.isEmpty()) << Str(errors.join(u'\n'));
+    EXPECT_EQ(Str(form->LogBookMyCallEdit->Text()), "K1NEW");
+    EXPECT_EQ(Str(form->OperatorEdit->Text()), "W9NEW");
+    EXPECT_EQ(Str(form->Usr2_ButtonCaptionEdit->Text()), "Split 2");
+}
+
+// Save and load meet at the same byte: the longest call sign that still
+// fits makes the file exactly as large as a start reads; one character more
+// is refused by the save, one byte more by the load.
+TEST_F(SettingsTest, SaveAndLoadShareTheFileLimitToTheByte) {
+    // The file as this window writes it with an empty call sign: each
+    // character of the call then adds one byte.
+    Write(Complete());
+    Restart();
+    form->LogBookMyCallEdit->SetText(QString());
+    ASSERT_TRUE(form->close()) << Str(errors.join(u'\n'));
+    const qint64 rest = ReadBytes().size();
+    const qint64 largest = RegistryStore::kMaxFileBytes - rest;
+
+    Restart();
+    form->LogBookMyCallEdit->SetText(QString(largest + 1, u'K'));
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(errors, QStringList{QStringLiteral("Failed to set data for 'MyCall'")});
+    EXPECT_EQ(ReadBytes().size(), rest);
+
+    errors.clear();
+    form->LogBookMyCallEdit->SetText(QString(largest, u'K'));
+    EXPECT_TRUE(form->close()) << Str(errors.join(u'\n'));
+    EXPECT_EQ(ReadBytes().size(), RegistryStore::kMaxFileBytes);
+    Restart();
+    EXPECT_TRUE(errors.isEmpty()) << Str(errors.join(u'\n'));
+    EXPECT_EQ(form->LogBookMyCallEdit->Text().size(), largest);
+    ExpectUserButtons(5);
+
+    ASSERT_TRUE(form->close());
+    WriteBytes(ReadBytes() + ';'); // a comment line: still a sound file, one byte too large
+    Restart();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_NE(errors[0].indexOf(QStringLiteral("larger than")), -1) << Str(errors[0]);
+    EXPECT_EQ(SetAside().size(), 1);
+    ExpectStation(false);
 }
 
 // The port names are texts of the settings too (the interval edit holds a number).
