@@ -1,12 +1,21 @@
-// The saved log's bytes and the all-or-nothing file write.
+// The saved log's bytes and the all-or-nothing file write that keeps what the
+// file was: owner, group, mode, attributes, links.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <linux/capability.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 #include "commlog/LogFile.h"
 
@@ -117,19 +126,22 @@ TEST(SaveLogFile, APipeWithoutAReaderFailsAtOnce) {
     EXPECT_THROW(SaveLogFile(fifo, "x\r\n"), EFCreateError);
 }
 
-// Root passes every mode check through CAP_DAC_OVERRIDE. For as long as this
-// lives, the calling thread acts without it, so a folder's mode stops it as it
-// stops an ordinary user (CI and many shack PCs run as root).
-class ScopedModeChecks {
+// Root passes every mode check through CAP_DAC_OVERRIDE, and may give a file
+// to any group through CAP_CHOWN. For as long as this lives, the calling
+// thread acts without the capabilities named, so a folder's mode or a group's
+// membership stops it as it stops an ordinary user (CI and many shack PCs run
+// as root).
+class ScopedWithoutCapabilities {
 public:
-    ScopedModeChecks() {
+    explicit ScopedWithoutCapabilities(std::initializer_list<int> capabilities) {
         if (::syscall(SYS_capget, &header, saved) != 0)
             return;
         __user_cap_data_struct reduced[2] = {saved[0], saved[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        for (int capability : capabilities)
+            reduced[0].effective &= ~(1u << capability);
         active = ::syscall(SYS_capset, &header, reduced) == 0;
     }
-    ~ScopedModeChecks() {
+    ~ScopedWithoutCapabilities() {
         if (active)
             ::syscall(SYS_capset, &header, saved);
     }
@@ -143,7 +155,7 @@ private:
 
 // A writable file in a folder that takes no new files.
 TEST(SaveLogFile, WritesAWritableFileInAReadOnlyFolder) {
-    ScopedModeChecks modeChecks;
+    ScopedWithoutCapabilities modeChecks({CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH});
     ASSERT_TRUE(modeChecks.Active());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.txt"));
@@ -154,6 +166,170 @@ TEST(SaveLogFile, WritesAWritableFileInAReadOnlyFolder) {
     EXPECT_NO_THROW(SaveLogFile(path, "new\r\n"));
     ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
     EXPECT_EQ(Contents(path), QByteArray("new\r\n"));
+}
+
+// A group other than the process's own that a file of ours can be given:
+// any group for root, else one the user is a member of; nullopt when there is
+// none.
+std::optional<gid_t> AnotherGroup() {
+    if (::geteuid() == 0) {
+        const struct group* dialout = ::getgrnam("dialout");
+        const gid_t gid = dialout ? dialout->gr_gid : 20;
+        return gid != ::getegid() ? gid : gid + 1;
+    }
+    std::vector<gid_t> groups(size_t(std::max(0, ::getgroups(0, nullptr))));
+    groups.resize(size_t(std::max(0, ::getgroups(int(groups.size()), groups.data()))));
+    for (gid_t gid : groups)
+        if (gid != ::getegid())
+            return gid;
+    return std::nullopt;
+}
+
+// A log kept for a group (dialout, say, so every operator of the station can
+// read it) stays that group's, with its mode, after a save.
+TEST(SaveLogFile, KeepsTheGroupAndModeOfTheFile) {
+    const std::optional<gid_t> group = AnotherGroup();
+    if (!group)
+        GTEST_SKIP() << "the user belongs to no group besides its own";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    SaveLogFile(path, "old\r\n");
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid_t(-1), *group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0664), 0);
+    SaveLogFile(path, "new\r\n");
+    EXPECT_EQ(Stat(path).st_gid, *group);
+    EXPECT_EQ(Stat(path).st_uid, ::geteuid());
+    EXPECT_EQ(Stat(path).st_mode & 07777, 0664u);
+    EXPECT_EQ(Contents(path), QByteArray("new\r\n"));
+}
+
+// A group that a new file cannot be given (one the operator is not in) is
+// kept by writing the file where it is.
+TEST(SaveLogFile, WritesInPlaceWhereTheGroupCannotBeGivenToANewFile) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a file of ours belong to a group we are not in";
+    const gid_t group = *AnotherGroup();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    SaveLogFile(path, "old, and longer than the new\r\n");
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid_t(-1), group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0664), 0);
+    const ino_t inode = Stat(path).st_ino;
+    {
+        ScopedWithoutCapabilities plainUser({CAP_CHOWN});
+        ASSERT_TRUE(plainUser.Active());
+        SaveLogFile(path, "new\r\n");
+    }
+    EXPECT_EQ(Stat(path).st_ino, inode);
+    EXPECT_EQ(Stat(path).st_gid, group);
+    EXPECT_EQ(Stat(path).st_mode & 07777, 0664u);
+    EXPECT_EQ(Contents(path), QByteArray("new\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"log.txt"});
+}
+
+// An access list in the kernel's xattr form: the owner may read and write,
+// the user nobody (65534), the group and everyone else may read.
+QByteArray AccessList() {
+    QByteArray acl;
+    auto put32 = [&](quint32 v) { acl.append(reinterpret_cast<const char*>(&v), 4); };
+    auto entry = [&](quint16 tag, quint16 perm, quint32 id) {
+        acl.append(reinterpret_cast<const char*>(&tag), 2);
+        acl.append(reinterpret_cast<const char*>(&perm), 2);
+        put32(id);
+    };
+    put32(2);                    // version
+    entry(0x01, 6, quint32(-1)); // owner
+    entry(0x02, 4, 65534);       // a named user
+    entry(0x04, 4, quint32(-1)); // group
+    entry(0x10, 4, quint32(-1)); // mask
+    entry(0x20, 4, quint32(-1)); // others
+    return acl;
+}
+
+// Attributes belong to the file; a new file would not carry them, so such a
+// file is written where it is.
+TEST(SaveLogFile, KeepsAccessListsAndExtendedAttributes) {
+    const struct {
+        const char* name;
+        QByteArray value;
+    } rows[] = {{"user.zorvdesk.note", "kept for the club"},
+                {"system.posix_acl_access", AccessList()}};
+    int tried = 0;
+    for (const auto& row : rows) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("log.txt"));
+        SaveLogFile(path, "old\r\n");
+        const QByteArray name = QFile::encodeName(path);
+        if (::setxattr(name.constData(), row.name, row.value.constData(), size_t(row.value.size()),
+                       0) != 0) {
+            std::cerr << row.name << " not supported here: " << std::strerror(errno) << "\n";
+            continue;
+        }
+        ++tried;
+        const ino_t inode = Stat(path).st_ino;
+        SaveLogFile(path, "new\r\n");
+        EXPECT_EQ(Stat(path).st_ino, inode) << row.name;
+        EXPECT_EQ(Contents(path), QByteArray("new\r\n")) << row.name;
+        QByteArray kept(256, '\0');
+        const ssize_t n = ::getxattr(name.constData(), row.name, kept.data(), size_t(kept.size()));
+        ASSERT_GE(n, 0) << row.name << ": " << std::strerror(errno);
+        kept.truncate(n);
+        EXPECT_EQ(kept.toHex().toStdString(), row.value.toHex().toStdString()) << row.name;
+    }
+    if (tried == 0)
+        GTEST_SKIP() << "the file system of the temporary folder takes no extended attributes";
+}
+
+// Links are followed as the kernel follows them, and stay links; a link to a
+// file not there yet has the file created, where a relative link with ".."
+// in a linked folder really leads.
+TEST(SaveLogFile, WritesThroughLinksAndCreatesTheFileADanglingLinkNames) {
+    QTemporaryDir dir;
+    const QString root = QDir(dir.path()).canonicalPath();
+    auto at = [&](const char* name) { return root + u'/' + QLatin1String(name); };
+    for (const char* folder : {"a", "real", "out"})
+        ASSERT_TRUE(QDir().mkpath(at(folder)));
+    auto link = [&](const QString& target, const char* name) {
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(),
+                            QFile::encodeName(at(name)).constData()),
+                  0)
+            << name;
+    };
+    link(at("real"), "a/linked");
+    link(QStringLiteral("../out/dotdot.log"), "real/dotdot.log"); // by text: a/out, not there
+    link(at("out/plain.log"), "dangling.log");
+    link(at("out/existing.log"), "existing.log");
+    SaveLogFile(at("out/existing.log"), "old\r\n");
+    const struct {
+        const char* given;
+        const char* written;
+    } rows[] = {{"dangling.log", "out/plain.log"},
+                {"a/linked/dotdot.log", "out/dotdot.log"},
+                {"existing.log", "out/existing.log"}};
+    for (const auto& row : rows) {
+        SaveLogFile(at(row.given), "x\r\n");
+        EXPECT_TRUE(QFileInfo(at(row.given)).isSymLink()) << row.given;
+        EXPECT_FALSE(QFileInfo(at(row.written)).isSymLink()) << row.given;
+        EXPECT_EQ(Contents(at(row.written)), QByteArray("x\r\n")) << row.given;
+    }
+    EXPECT_FALSE(QFileInfo::exists(at("a/out")));
+    EXPECT_EQ(QDir(at("out")).entryList(QDir::Files),
+              QStringList({QStringLiteral("dotdot.log"), QStringLiteral("existing.log"),
+                           QStringLiteral("plain.log")}));
+
+    // A loop of links leads to no file: the save fails and the links stay.
+    link(at("loop2"), "loop1");
+    link(at("loop1"), "loop2");
+    try {
+        SaveLogFile(at("loop1"), "x\r\n");
+        ADD_FAILURE() << "no error";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(QString::fromLocal8Bit(e.what()),
+                  QStringLiteral("Cannot create file \"%1\". Too many levels of symbolic links")
+                      .arg(at("loop1")));
+    }
+    EXPECT_TRUE(QFileInfo(at("loop1")).isSymLink());
+    EXPECT_TRUE(QFileInfo(at("loop2")).isSymLink());
 }
 
 } // namespace

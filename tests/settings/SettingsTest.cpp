@@ -666,6 +666,7 @@ TEST_F(SettingsTest, SaveAndLoadShareTheFileLimitToTheByte) {
     ASSERT_TRUE(form->close()) << Str(errors.join(u'\n'));
     const qint64 rest = ReadBytes().size();
     const qint64 largest = RegistryStore::kMaxFileBytes - rest;
+    RecordProperty("LongestCallSign", std::to_string(largest));
 
     Restart();
     form->LogBookMyCallEdit->SetText(QString(largest + 1, u'K'));
