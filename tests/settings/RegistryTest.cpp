@@ -62,6 +62,15 @@ QByteArray ReadFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+struct LinkArrangement {
+    const char* name;
+    QString (*arrange)(const QTemporaryDir&); // returns the file the links lead to
+};
+const LinkArrangement kLinkArrangements[] = {
+    {"linked folder, relative link with ..", &ArrangeLinkedSettingsFolder},
+    {"absolute link to a file elsewhere", &ArrangeLinkToAFileElsewhere},
+};
+
 class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -85,7 +94,14 @@ protected:
         }
     }
 
-    void RestoreConfigHome() { qputenv("XDG_CONFIG_HOME", savedConfigHome_); }
+    // A start with no settings file but the links of `arrangement`, made in
+    // `dir`; returns the file they lead to.
+    QString ArrangeAfresh(const LinkArrangement& arrangement, const QTemporaryDir& dir) {
+        qputenv("XDG_CONFIG_HOME", savedConfigHome_);
+        Remove();
+        errors.clear();
+        return arrangement.arrange(dir);
+    }
 
     QStringList errors;
 
@@ -522,24 +538,12 @@ TEST_F(RegistryTest, ADanglingLinkIsReportedAndLeftInPlace) {
     QFile::remove(other);
 }
 
-struct LinkArrangement {
-    const char* name;
-    QString (*arrange)(const QTemporaryDir&); // returns the file the links lead to
-};
-const LinkArrangement kLinkArrangements[] = {
-    {"linked folder, relative link with ..", &ArrangeLinkedSettingsFolder},
-    {"absolute link to a file elsewhere", &ArrangeLinkToAFileElsewhere},
-};
-
 // The file read is the file written: the links lead to one file, and a save
 // replaces that file in its own folder and leaves every link a link.
 TEST_F(RegistryTest, ReadsAndWritesTheFileTheLinksLeadTo) {
     for (const LinkArrangement& arrangement : kLinkArrangements) {
-        RestoreConfigHome();
-        Remove();
-        errors.clear();
         QTemporaryDir dir;
-        const QString real = arrangement.arrange(dir);
+        const QString real = ArrangeAfresh(arrangement, dir);
         RegistryStore stored;
         stored.SetValue(MainKey(), QStringLiteral("Top"), RegType::Dword,
                         RegistryStore::DwordData(7));
@@ -570,11 +574,8 @@ TEST_F(RegistryTest, ReadsAndWritesTheFileTheLinksLeadTo) {
 // the next save writes through it, creating the file again.
 TEST_F(RegistryTest, ADamagedFileBehindALinkIsSetAsideAndTheLinkKept) {
     for (const LinkArrangement& arrangement : kLinkArrangements) {
-        RestoreConfigHome();
-        Remove();
-        errors.clear();
         QTemporaryDir dir;
-        const QString real = arrangement.arrange(dir);
+        const QString real = ArrangeAfresh(arrangement, dir);
         WriteFile(real, "Windows Registry Editor Version 5.00\r\n[oops\r\n");
         {
             TRegistry reg;
