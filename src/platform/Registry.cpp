@@ -509,7 +509,8 @@ void TRegistry::Flush() {
         std::vector<std::pair<qint64, size_t>> growth; // bytes it adds, change
         for (size_t i = 0; i < pending_.size(); ++i) {
             const Change& change = pending_[i];
-            qint64 added = base.KeyExists(change.key) ? 0 : change.key.size() + 25;
+            // A new key adds its "[HKEY_CURRENT_USER\...]" line and a blank one.
+            qint64 added = base.KeyExists(change.key) ? 0 : change.key.size() + 23;
             if (change.isValue) {
                 added += RegistryStore::WrittenSize({change.name, change.type, change.data});
                 if (const RegistryValue* old = base.FindValue(change.key, change.name))

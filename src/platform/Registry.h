@@ -27,8 +27,9 @@
 // place, and the save creates the file it names.
 //
 // A save never writes a file larger than a start reads: the changes that
-// would take it past the limit, largest first, are left out and named in a
-// "Failed to set data for '%s'" error raised after the rest has been written.
+// would take it past the limit, those that grow it most first, are left out,
+// keep what the file held, and are named in a "Failed to set data for '%s'"
+// error raised after the rest has been written.
 #include <QString>
 #include <memory>
 #include <stdexcept>
