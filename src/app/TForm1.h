@@ -51,6 +51,7 @@ class TVrDigitGroup;
 class TVrLevelBar;
 class TVrMeter;
 class TVrPowerButton;
+class RmcDateAnchor;
 struct CatCommandStep;
 struct TGeocodingRequest;
 struct TMapsEventData;
@@ -64,6 +65,7 @@ extern int PollStep;            // FT-710 cycle step, 0..10
 extern int VfoPollCounter;      // FT-710 cycles since the last VFO query; 99 at start
 // GPS (gps/)
 extern std::string GpsRxBuffer; // GPS input not yet cut into lines
+extern RmcDateAnchor RmcDate;   // the receiver's date, from its last valid RMC
 extern int SyncTickCount;
 extern int SyncCount;
 struct TMapsCoordinateRec {

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "app/TForm1.h"
+#include "gps/GgaTime.h"
 #include "gps/NmeaAssembler.h"
 #include "platform/StatusBar.h"
 #include "platform/VaComm.h"
@@ -91,6 +92,8 @@ void TForm1::GpsSerCommClose() {
     GpsSerBaudRateCombo->setEnabled(true);
     GpsTimeLabel->setVisible(false);
     GridSqGroup->setVisible(false);
+    // The next receiver on this port vouches for its own date.
+    RmcDate.Forget();
     WriteCommLog(lsSystem, lkInfo, "GPS: " + Local8Bit(GpsSerComm->DeviceName()) + " closed.");
 }
 
