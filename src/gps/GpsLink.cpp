@@ -68,9 +68,13 @@ void TForm1::GpsSerPortComboDropDown() {
 
 void TForm1::GpsSerBaudRateComboChange() {
     GpsSerComm->SetBaudrate(ChosenBaudrate(GpsSerBaudRateCombo, GpsSerComm->Baudrate()));
+    const int index = GpsSerBaudRateCombo->currentIndex();
+    if (GpsPortKept && index >= brUser && index <= br256000)
+        GpsPortKept->Baudrate = index;
 }
 
 void TForm1::GpsSerResetButtonClick() {
+    GpsPortKept.reset();
     GpsSerComm->Close();
 }
 
@@ -95,6 +99,9 @@ void TForm1::GpsSerCommClose() {
     // The next receiver on this port vouches for its own date.
     RmcDate.Forget();
     WriteCommLog(lsSystem, lkInfo, "GPS: " + Local8Bit(GpsSerComm->DeviceName()) + " closed.");
+    // Unplugged, not given up: the receiver stays chosen.
+    if (GpsSerComm->DeviceLost())
+        GpsPortKept = KeptPortChoice{GpsSerComm->DeviceName(), int(GpsSerComm->Baudrate())};
 }
 
 void TForm1::GpsSerCommRxChar() {

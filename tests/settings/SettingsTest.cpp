@@ -493,12 +493,14 @@ TEST_F(SettingsTest, AStoredPortThatIsGoneIsLoggedAndTheGpsGroupStillLoads) {
     EXPECT_TRUE(LogTexts().contains(QStringLiteral("Unable to open Yaesu COM port")));
     EXPECT_EQ(Str(form->SyncIntervalEdit->Text()), "1800");
 
+    // Not given up: both are saved back as they were stored, the rate that
+    // names no entry included.
     const RegistryStore saved = CloseAndRead();
-    EXPECT_EQ(Str(Text(saved, "Radio_Serial", "CatSerCommPort")), "");
-    EXPECT_EQ(Dword(saved, "Radio_Serial", "CatSerCommBaudrate"), -1);
-    EXPECT_EQ(Dword(saved, "Radio_Serial", "CatSerCommRTS"), 0);
-    EXPECT_EQ(Str(Text(saved, "GPS_Serial", "GpsSerCommPort")), "");
-    EXPECT_EQ(Dword(saved, "GPS_Serial", "GpsSerCommBaudrate"), -1);
+    EXPECT_EQ(Str(Text(saved, "Radio_Serial", "CatSerCommPort")), "/dev/zorvdesk-no-such-port");
+    EXPECT_EQ(Dword(saved, "Radio_Serial", "CatSerCommBaudrate"), 99);
+    EXPECT_EQ(Dword(saved, "Radio_Serial", "CatSerCommRTS"), 1);
+    EXPECT_EQ(Str(Text(saved, "GPS_Serial", "GpsSerCommPort")), "/dev/zorvdesk-no-such-gps");
+    EXPECT_EQ(Dword(saved, "GPS_Serial", "GpsSerCommBaudrate"), int(br4800));
 }
 
 // Both ports open during the load; the power-on commands and their waits
