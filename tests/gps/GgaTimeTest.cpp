@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cat/IntParse.h"
 #include "gps/GgaTime.h"
+#include "gps/NmeaSentence.h"
 #include "support/FakeClock.h"
 
 namespace {
@@ -149,16 +149,6 @@ INSTANTIATE_TEST_SUITE_P(
         NearestDateCase{"MoreThanHalfADayAheadIsYesterday", MakeSystemTime(2025, 3, 2, 8, 0, 0, 0),
                         20, 0, 0, 1, 2025, 3, 1, 6}),
     [](const auto& info) { return info.param.name; });
-
-// "$" + body + "*" + its checksum.
-std::string WithChecksum(const std::string& body) {
-    unsigned char sum = 0;
-    for (const char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X", sum);
-    return "$" + body + tail;
-}
 
 // A 13-field RMC sentence with its checksum.
 std::string Rmc(const std::string& time, const std::string& status, const std::string& date) {

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -66,24 +65,6 @@ const PortLink kGps{"Gps",
 
 void PrintTo(const PortLink* link, std::ostream* os) {
     *os << link->name;
-}
-
-int Dword(const RegistryStore& store, const char* key, const char* name) {
-    const RegistryValue* v = store.FindValue(SubKey(key), QLatin1String(name));
-    if (!v || v->type != RegType::Dword || v->data.size() != 4) {
-        ADD_FAILURE() << key << "\\" << name << " is not a dword";
-        return 0;
-    }
-    return int(qFromLittleEndian<quint32>(v->data.constData()));
-}
-
-QString Text(const RegistryStore& store, const char* key, const char* name) {
-    const RegistryValue* v = store.FindValue(SubKey(key), QLatin1String(name));
-    if (!v || v->type != RegType::Sz) {
-        ADD_FAILURE() << key << "\\" << name << " is not a text";
-        return {};
-    }
-    return RegistryStore::StringFromData(v->data);
 }
 
 // A stored port: its name, the rate stored for it and flow control on.

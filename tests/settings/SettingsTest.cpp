@@ -77,24 +77,6 @@ std::string Str(const QString& s) {
     return s.toStdString();
 }
 
-int Dword(const RegistryStore& store, const char* key, const char* name) {
-    const RegistryValue* v = store.FindValue(SubKey(key), QLatin1String(name));
-    if (!v || v->type != RegType::Dword || v->data.size() != 4) {
-        ADD_FAILURE() << key << "\\" << name << " is not a dword";
-        return 0;
-    }
-    return int(qFromLittleEndian<quint32>(v->data.constData()));
-}
-
-QString Text(const RegistryStore& store, const char* key, const char* name) {
-    const RegistryValue* v = store.FindValue(SubKey(key), QLatin1String(name));
-    if (!v || v->type != RegType::Sz) {
-        ADD_FAILURE() << key << "\\" << name << " is not a text";
-        return {};
-    }
-    return RegistryStore::StringFromData(v->data);
-}
-
 class SettingsTest : public FormFixture {
 protected:
     void BeforeCreate() override {
