@@ -7,7 +7,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtEndian>
 #include <climits>
 #include <csignal>
 #include <functional>
