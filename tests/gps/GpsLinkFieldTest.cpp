@@ -44,6 +44,10 @@ TEST_F(GpsLinkField, ReceiverGoneWhileRunningIsReopenedAtTheNextStart) {
         ASSERT_TRUE(WaitFor([&] { return !form->GpsSerComm->Active(); }));
     }
     EXPECT_EQ(Panel(1), "GPS: Inactive");
+    // Chosen again while still unplugged: the open fails, the choice stands.
+    form->GpsSerPortComboChange();
+    EXPECT_FALSE(form->GpsSerComm->Active());
+    EXPECT_TRUE(LogTexts().contains("Unable to open GPS COM port"));
 
     SimProcess feed(QStringLiteral("nmeafeed"), {QStringLiteral("--link"), link});
     ASSERT_FALSE(feed.DevicePath().isEmpty());
