@@ -29,8 +29,8 @@ struct PortLink {
     QComboBox* TForm1::*portCombo;
     QComboBox* TForm1::*baudCombo;
     TVaComm* TForm1::*comm;
-    void (TForm1::*portChange)();
-    void (TForm1::*resetClick)();
+    void (*portChange)(TForm1*);
+    void (*resetClick)(TForm1*);
     const char* failedOpen; // the log line of a port that does not open
     const char* simulator;  // the tool that brings the device
     TVaBaudrate rate;       // the rate stored for it
@@ -44,8 +44,8 @@ const PortLink kRadio{"Radio",
                       &TForm1::SerialComPortCombo,
                       &TForm1::BaudRateCombo,
                       &TForm1::CatSerComm,
-                      &TForm1::SerialComPortComboChange,
-                      &TForm1::SerialResetButtonClick,
+                      [](TForm1* f) { f->SerialComPortComboChange(); },
+                      [](TForm1* f) { f->SerialResetButtonClick(); },
                       "Unable to open Yaesu COM port",
                       "radiosim",
                       br38400};
@@ -57,8 +57,8 @@ const PortLink kGps{"Gps",
                     &TForm1::GpsSerPortCombo,
                     &TForm1::GpsSerBaudRateCombo,
                     &TForm1::GpsSerComm,
-                    &TForm1::GpsSerPortComboChange,
-                    &TForm1::GpsSerResetButtonClick,
+                    [](TForm1* f) { f->GpsSerPortComboChange(); },
+                    [](TForm1* f) { f->GpsSerResetButtonClick(); },
                     "Unable to open GPS COM port",
                     "nmeafeed",
                     br9600};
@@ -86,9 +86,9 @@ public:
     TVaComm* Comm() const { return form->*(link_->comm); }
     void ChoosePort(const QString& name) {
         PortCombo()->setEditText(name);
-        (form->*(link_->portChange))();
+        link_->portChange(form);
     }
-    void PressReset() { (form->*(link_->resetClick))(); }
+    void PressReset() { link_->resetClick(form); }
 
 protected:
     int FailedOpens() const { return LogTexts().count(QLatin1String(link_->failedOpen)); }
