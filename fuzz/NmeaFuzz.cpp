@@ -2,7 +2,8 @@
 // rules. Assembly must agree with the plainest statement of the line rules;
 // the bounded hand-over of lines must keep the newest and count the rest;
 // checksum, fields, time, date, position and grid square must keep their
-// bounds and round trips.
+// bounds and round trips; a receiver's RMC date places the GGA times near it
+// whatever the PC's clock says.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -166,7 +167,37 @@ void CheckNearestDate(const SYSTEMTIME& gps) {
     }
 }
 
-void CheckGga(const std::string& line) {
+// Wherever the PC's clock stands, a fresh receiver date places the GGA time
+// of day within half a day of the RMC's date and time, the same for every PC
+// clock; without one the date is the one nearest the PC's clock.
+void CheckReceiverDate(const SYSTEMTIME& gps, const RmcDateAnchor& anchor, std::uint64_t tickMs) {
+    using namespace std::chrono;
+    const std::optional<SYSTEMTIME> fresh = anchor.Fresh(tickMs);
+    std::optional<SYSTEMTIME> first;
+    for (const SYSTEMTIME& pc : kPcClocks) {
+        SYSTEMTIME placed = gps;
+        PlaceGgaTimeOnDate(placed, pc, anchor, tickMs);
+        SYSTEMTIME nearestPc = gps;
+        PlaceGgaTimeOnNearestDate(nearestPc, pc);
+        if (!fresh) {
+            FUZZ_CHECK(std::memcmp(&placed, &nearestPc, sizeof placed) == 0);
+            continue;
+        }
+        if (!first)
+            first = placed;
+        FUZZ_CHECK(std::memcmp(&placed, &*first, sizeof placed) == 0);
+    }
+    if (!fresh ||
+        !(gps.wHour <= 23 && gps.wMinute <= 59 && gps.wSecond <= 59 && gps.wMilliseconds <= 999))
+        return;
+    FUZZ_CHECK(TimeOfDayMs(*first) == TimeOfDayMs(gps));
+    const year_month_day date = year(first->wYear) / month(first->wMonth) / day(first->wDay);
+    FUZZ_CHECK(date.ok());
+    FUZZ_CHECK(weekday(sys_days(date)).c_encoding() == first->wDayOfWeek);
+    FUZZ_CHECK(std::llabs(MomentMs(*first) - MomentMs(*fresh)) <= 12 * 3600 * 1000);
+}
+
+void CheckGga(const std::string& line, const RmcDateAnchor& anchor, std::uint64_t tickMs) {
     FUZZ_CHECK(GgaHasTime(line) == (line.size() < 9 || line.compare(7, 2, ",,") != 0));
     SYSTEMTIME record;
     record.wYear = 2026;
@@ -194,6 +225,7 @@ void CheckGga(const std::string& line) {
                    std::uint16_t(10 * ParseOr(line.size() > 14 ? line.substr(14, 2) : "")));
     }
     CheckNearestDate(record);
+    CheckReceiverDate(record, anchor, tickMs);
     FUZZ_CHECK(FormatClockLabelText("UTC", record).ends_with("\n"));
     FUZZ_CHECK(FormatGpsUnlockedText(line) == "GPS: 00:00:00.000 UNLOCKED." + line);
     FUZZ_CHECK(RadioDateCommand(record) == "DT020261214;");
@@ -226,6 +258,41 @@ void CheckChecksum(const std::string& line) {
     std::string changed = body;
     changed[sum % changed.size()] ^= char(1 + sum % 255);
     FUZZ_CHECK(CheckNmeaChecksum("$" + changed + upper) == NmeaChecksumState::Invalid);
+}
+
+// An RMC vouches for its date exactly when its fix is valid, its time is a
+// real time of day and its ddmmyy a real date of 2000-2099, with a checksum
+// that is right or absent; the date and time read are the fields' own.
+void CheckRmcDate(const std::string& line) {
+    using namespace std::chrono;
+    const std::optional<SYSTEMTIME> read = ReadRmcDateTime(line);
+    const NmeaChecksumState checksum = CheckNmeaChecksum(line);
+    const std::vector<std::string> fields = SplitStrictCommaText(
+        checksum == NmeaChecksumState::Valid ? line.substr(0, line.size() - 3) : line);
+    auto two = [](const std::string& text, std::size_t at) {
+        return std::stoi(text.substr(at, 2));
+    };
+    bool vouches = checksum != NmeaChecksumState::Invalid && fields.size() >= 10 &&
+                   fields[2] == "A" && IsPlainTimeField(fields[1]) && fields[9].size() == 6 &&
+                   IsDigits(fields[9]);
+    if (vouches) {
+        const year_month_day date = year(2000 + two(fields[9], 4)) /
+                                    month(unsigned(two(fields[9], 2))) /
+                                    day(unsigned(two(fields[9], 0)));
+        vouches = date.ok() && two(fields[1], 0) <= 23 && two(fields[1], 2) <= 59 &&
+                  two(fields[1], 4) <= 59;
+    }
+    FUZZ_CHECK(read.has_value() == vouches);
+    if (!read)
+        return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d%02d%02d", read->wDay, read->wMonth, read->wYear - 2000);
+    FUZZ_CHECK(fields[9] == text);
+    std::snprintf(text, sizeof text, "%02d%02d%02d", read->wHour, read->wMinute, read->wSecond);
+    FUZZ_CHECK(fields[1].compare(0, 6, text) == 0);
+    const std::string fraction = fields[1].size() > 7 ? fields[1].substr(7) : std::string();
+    FUZZ_CHECK(read->wMilliseconds ==
+               (fraction.empty() ? 0 : std::stoi((fraction + "00").substr(0, 3))));
 }
 
 void CheckRmc(const std::string& line, const std::vector<std::string>& fields, char separator) {
@@ -261,7 +328,15 @@ void CheckRmc(const std::string& line, const std::vector<std::string>& fields, c
     }
 }
 
-void CheckSentence(const std::string& line) {
+// The receiver's date as the window keeps it, across one input's sentences;
+// each read moves the tick clock on, so dates go stale within an input.
+struct ReceiverDate {
+    RmcDateAnchor anchor;
+    std::uint64_t tickMs = 0;
+};
+constexpr std::uint64_t kTicksPerRead = 700;
+
+void CheckSentence(const std::string& line, ReceiverDate& receiverDate) {
     const std::vector<std::string> fields = SplitStrictCommaText(line);
     CheckFields(line, fields);
     // Every field read as a number, and neighbours as a position.
@@ -279,10 +354,12 @@ void CheckSentence(const std::string& line) {
     }
     const std::string_view name = std::string_view(line).substr(0, 6);
     if (name == "$GPGGA")
-        CheckGga(line);
+        CheckGga(line, receiverDate.anchor, receiverDate.tickMs);
     if (name == "$GPRMC") {
         CheckRmc(line, fields, '.');
         CheckRmc(line, fields, ',');
+        CheckRmcDate(line);
+        receiverDate.anchor.Note(line, receiverDate.tickMs);
     }
 }
 } // namespace
@@ -297,8 +374,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bounded;
     std::vector<std::string> returned;
     AssemblyModel model;
+    ReceiverDate receiverDate;
     for (std::size_t pos = 0, index = 0; pos < plan.stream.size(); pos += plan.readSize, ++index) {
         const std::string_view read = plan.stream.substr(pos, plan.readSize);
+        receiverDate.tickMs += kTicksPerRead;
         AppendGpsInput(buffer, read);
         std::vector<std::string> lines;
         std::string line;
@@ -317,7 +396,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(IsGpSentence(sentence) == sentence.starts_with("$GP"));
             CheckChecksum(sentence);
             if (IsGpSentence(sentence))
-                CheckSentence(sentence);
+                CheckSentence(sentence, receiverDate);
         }
 
         AppendGpsInput(bounded, read);

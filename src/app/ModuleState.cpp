@@ -1,5 +1,6 @@
 // Module-level state that lives beside the main window for the program's life.
 #include "app/TForm1.h"
+#include "gps/GgaTime.h"
 
 int RadioModelId = 0;
 bool IsTransmitting = false;
@@ -7,6 +8,7 @@ std::string CatRxBuffer;
 int PollStep = 0;
 int VfoPollCounter = 99; // the first FT-710 cycle of a run queries both VFOs
 std::string GpsRxBuffer;
+RmcDateAnchor RmcDate;
 int SyncTickCount = 0;
 int SyncCount = 0;
 TMapsCoordinateRec GeocodeCoordinate;
@@ -26,6 +28,7 @@ void ResetModuleState() {
     PollStep = 0;
     VfoPollCounter = 99;
     GpsRxBuffer.clear();
+    RmcDate.Forget();
     SyncTickCount = 0;
     SyncCount = 0;
     GeocodeCoordinate = TMapsCoordinateRec();

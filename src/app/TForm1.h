@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ class TVrDigitGroup;
 class TVrLevelBar;
 class TVrMeter;
 class TVrPowerButton;
+class RmcDateAnchor;
 struct CatCommandStep;
 struct TGeocodingRequest;
 struct TMapsEventData;
@@ -64,6 +66,7 @@ extern int PollStep;            // FT-710 cycle step, 0..10
 extern int VfoPollCounter;      // FT-710 cycles since the last VFO query; 99 at start
 // GPS (gps/)
 extern std::string GpsRxBuffer; // GPS input not yet cut into lines
+extern RmcDateAnchor RmcDate;   // the receiver's date, from its last valid RMC
 extern int SyncTickCount;
 extern int SyncCount;
 struct TMapsCoordinateRec {
@@ -142,6 +145,19 @@ public:
     // ---- settings/: registry settings --------------------------------------
     void LoadRegistrySettings();
     void SaveRegistrySettings();
+
+    // A port the operator chose that is not open: its device was missing at
+    // start (a radio or receiver whose USB port appears only once it is
+    // switched on) or went away while open. While the port combo shows its
+    // name it is saved as chosen, so the next start tries it again; "RESET"
+    // gives it up. The rate is the stored one, or the entry the operator
+    // picked since.
+    struct KeptPortChoice {
+        QString Name;
+        int Baudrate = -1;
+    };
+    std::optional<KeptPortChoice> CatPortKept;
+    std::optional<KeptPortChoice> GpsPortKept;
 
     QGroupBox* GroupBox9;
     TLabeledEdit* LogBookMyCallEdit;

@@ -130,11 +130,15 @@ void TForm1::SerialComPortComboDropDown() {
 
 void TForm1::BaudRateComboChange() {
     const int index = BaudRateCombo->currentIndex();
-    if (index >= 0 && index < int(VaBaudrateNames.size()))
+    if (index >= 0 && index < int(VaBaudrateNames.size())) {
         CatSerComm->SetBaudrate(TVaBaudrate(index));
+        if (CatPortKept)
+            CatPortKept->Baudrate = index;
+    }
 }
 
 void TForm1::SerialResetButtonClick() {
+    CatPortKept.reset();
     CatSerComm->Close();
 }
 
@@ -154,6 +158,9 @@ void TForm1::CatSerCommClose() {
     WriteCommLog(
         lsSystem, lkInfo,
         ToAnsi(QStringLiteral("Yaesu: ") + CatSerComm->DeviceName() + QStringLiteral(" closed.")));
+    // Switched off or unplugged, not given up: the radio stays chosen.
+    if (CatSerComm->DeviceLost())
+        CatPortKept = KeptPortChoice{CatSerComm->DeviceName(), int(CatSerComm->Baudrate())};
 }
 
 void TForm1::CatSerCommRxChar() {

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "gps/CommaText.h"
+#include "gps/NmeaAssembler.h"
+
 namespace {
 // The characters at `position` (from 1) onwards, fewer or none when the text
 // ends first: a short sentence reads as a short or empty time part.
@@ -64,6 +67,29 @@ bool HasTimeOfDay(const SYSTEMTIME& t) {
 std::int64_t TimeOfDayMs(const SYSTEMTIME& t) {
     return ((t.wHour * 60 + t.wMinute) * 60 + t.wSecond) * 1000LL + t.wMilliseconds;
 }
+
+// Up to three digits of a fraction of a second as milliseconds.
+int FractionDigitsMs(std::string_view digits) {
+    int ms = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+        ms = ms * 10 + (i < digits.size() ? digits[i] - '0' : 0);
+    return ms;
+}
+
+int TwoDigits(std::string_view text, std::size_t at) {
+    return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+
+// True for a day that exists in that month (the calendar round trip keeps it).
+bool IsRealDate(int year, int month, int day) {
+    if (month < 1 || month > 12 || day < 1 || day > 31)
+        return false;
+    int y = 0;
+    unsigned m = 0;
+    unsigned d = 0;
+    CivilFromDays(DaysFromCivil(year, unsigned(month), unsigned(day)), y, m, d);
+    return y == year && int(m) == month && int(d) == day;
+}
 } // namespace
 
 void ReadGgaTime(std::string_view sentence, SYSTEMTIME& record, const GgaIntParser& parse) {
@@ -105,6 +131,57 @@ void PlaceGgaTimeOnNearestDate(SYSTEMTIME& record, const SYSTEMTIME& pcUtc) {
     record.wDay = static_cast<std::uint16_t>(dayOfMonth);
     // 1970-01-01 was a Thursday; Sunday is 0.
     record.wDayOfWeek = static_cast<std::uint16_t>(((day % 7) + 11) % 7);
+}
+
+std::optional<SYSTEMTIME> ReadRmcDateTime(std::string_view sentence) {
+    const NmeaChecksumState checksum = CheckNmeaChecksum(sentence);
+    if (checksum == NmeaChecksumState::Invalid)
+        return std::nullopt;
+    if (checksum == NmeaChecksumState::Valid)
+        sentence.remove_suffix(3); // "*hh", so a date in the last field reads too
+    const std::vector<std::string> fields = SplitStrictCommaText(sentence);
+    enum { Time = 1, Status = 2, Date = 9 };
+    if (fields.size() <= Date || fields[Status] != "A")
+        return std::nullopt;
+    const std::string& time = fields[Time];
+    const std::string& date = fields[Date];
+    if (!IsPlainTimeField(time) || date.size() != 6 || !IsDigits(date))
+        return std::nullopt;
+    SYSTEMTIME t;
+    t.wYear = static_cast<std::uint16_t>(2000 + TwoDigits(date, 4));
+    t.wMonth = static_cast<std::uint16_t>(TwoDigits(date, 2));
+    t.wDay = static_cast<std::uint16_t>(TwoDigits(date, 0));
+    t.wHour = static_cast<std::uint16_t>(TwoDigits(time, 0));
+    t.wMinute = static_cast<std::uint16_t>(TwoDigits(time, 2));
+    t.wSecond = static_cast<std::uint16_t>(TwoDigits(time, 4));
+    t.wMilliseconds = static_cast<std::uint16_t>(
+        FractionDigitsMs(time.size() > 7 ? std::string_view(time).substr(7) : std::string_view()));
+    if (!IsRealDate(t.wYear, t.wMonth, t.wDay) || !HasTimeOfDay(t))
+        return std::nullopt;
+    return t;
+}
+
+void RmcDateAnchor::Note(std::string_view sentence, std::uint64_t tickMs) {
+    if (std::optional<SYSTEMTIME> dateTime = ReadRmcDateTime(sentence)) {
+        dateTime_ = dateTime;
+        notedMs_ = tickMs;
+    }
+}
+
+std::optional<SYSTEMTIME> RmcDateAnchor::Fresh(std::uint64_t tickMs) const {
+    if (!dateTime_ || tickMs < notedMs_ || tickMs - notedMs_ > kRmcDateFreshMs)
+        return std::nullopt;
+    return dateTime_;
+}
+
+void RmcDateAnchor::Forget() {
+    dateTime_.reset();
+}
+
+void PlaceGgaTimeOnDate(SYSTEMTIME& record, const SYSTEMTIME& pcUtc, const RmcDateAnchor& anchor,
+                        std::uint64_t tickMs) {
+    const std::optional<SYSTEMTIME> receiverDate = anchor.Fresh(tickMs);
+    PlaceGgaTimeOnNearestDate(record, receiverDate ? *receiverDate : pcUtc);
 }
 
 std::string FormatGpsTimeText(const SYSTEMTIME& record) {

@@ -2,7 +2,9 @@
 // GPS time of day from a GGA sentence, the date it belongs to, and the texts
 // and radio clock commands made from it. Every value is used as stored in the 16-bit clock record,
 // so a part that is not a number (-10000) reads 55536, or 31072 as milliseconds.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,47 @@ void ReadGgaTime(std::string_view sentence, SYSTEMTIME& record, const GgaIntPars
 // midnight and handled just after it (or the reverse) lands on its own day.
 // A time of day or a PC date out of range leaves `record` as it is.
 void PlaceGgaTimeOnNearestDate(SYSTEMTIME& record, const SYSTEMTIME& pcUtc);
+
+// How long an RMC's date goes on serving the GGA times after the RMC was
+// handled. Receivers send their fix sentences once a second (some several
+// times a second, a few every other second), RMC before GGA or after it, so a
+// GGA meets an RMC at most a second or two older than itself; a lost or
+// damaged RMC and the window thread held up (the radio's 1.3 s of switch-on
+// waits) still fit. Short enough that the RMC and the GGA always stand
+// seconds apart, where the nearest date is never in doubt.
+inline constexpr std::uint64_t kRmcDateFreshMs = 5000;
+
+// The UTC date and time of an RMC sentence that vouches for its date: status
+// "A" (field 2), a time hhmmss with up to three decimals that is a real time
+// of day (field 1), a date ddmmyy that is a real date, year 2000 + yy (field
+// 9), and a checksum that is right or absent. Nothing for any other sentence.
+// The day of the week is left 0.
+std::optional<SYSTEMTIME> ReadRmcDateTime(std::string_view sentence);
+
+// The date and time of the last RMC that vouched for its date, and when it was
+// handled on the tick clock (milliseconds that setting the PC clock does not
+// move).
+class RmcDateAnchor {
+public:
+    // Keeps the date and time of `sentence` when ReadRmcDateTime gives one;
+    // any other sentence leaves the anchor as it was.
+    void Note(std::string_view sentence, std::uint64_t tickMs);
+    // The kept date and time, when noted at most kRmcDateFreshMs before `tickMs`.
+    std::optional<SYSTEMTIME> Fresh(std::uint64_t tickMs) const;
+    void Forget();
+
+private:
+    std::optional<SYSTEMTIME> dateTime_;
+    std::uint64_t notedMs_ = 0;
+};
+
+// Puts the GGA time of day in `record` on its date. The receiver's own date
+// wins: with a fresh anchor, the time goes on the anchor's date, the day
+// before or the day after, whichever lies nearest the anchor's date and time,
+// so a PC clock days off or half a day off costs nothing. Without one, the
+// PC's UTC time takes the anchor's place (PlaceGgaTimeOnNearestDate).
+void PlaceGgaTimeOnDate(SYSTEMTIME& record, const SYSTEMTIME& pcUtc, const RmcDateAnchor& anchor,
+                        std::uint64_t tickMs);
 
 // "GPS: %02d:%02d:%02d.%03d" of the record's time of day.
 std::string FormatGpsTimeText(const SYSTEMTIME& record);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "app/TForm1.h"
+#include "gps/GgaTime.h"
 #include "gps/NmeaAssembler.h"
 #include "platform/StatusBar.h"
 #include "platform/VaComm.h"
@@ -67,9 +68,13 @@ void TForm1::GpsSerPortComboDropDown() {
 
 void TForm1::GpsSerBaudRateComboChange() {
     GpsSerComm->SetBaudrate(ChosenBaudrate(GpsSerBaudRateCombo, GpsSerComm->Baudrate()));
+    const int index = GpsSerBaudRateCombo->currentIndex();
+    if (GpsPortKept && index >= brUser && index <= br256000)
+        GpsPortKept->Baudrate = index;
 }
 
 void TForm1::GpsSerResetButtonClick() {
+    GpsPortKept.reset();
     GpsSerComm->Close();
 }
 
@@ -91,7 +96,12 @@ void TForm1::GpsSerCommClose() {
     GpsSerBaudRateCombo->setEnabled(true);
     GpsTimeLabel->setVisible(false);
     GridSqGroup->setVisible(false);
+    // The next receiver on this port vouches for its own date.
+    RmcDate.Forget();
     WriteCommLog(lsSystem, lkInfo, "GPS: " + Local8Bit(GpsSerComm->DeviceName()) + " closed.");
+    // Unplugged, not given up: the receiver stays chosen.
+    if (GpsSerComm->DeviceLost())
+        GpsPortKept = KeptPortChoice{GpsSerComm->DeviceName(), int(GpsSerComm->Baudrate())};
 }
 
 void TForm1::GpsSerCommRxChar() {

@@ -34,11 +34,12 @@ void TForm1::ProcessGPGGA_Sentence(const std::string& sentence) {
     if (GgaHasTime(sentence)) {
         SYSTEMTIME pcUtc;
         GetSystemTime(&pcUtc);
-        // Only the time of day comes from the receiver; the date is the PC's,
-        // or its neighbour when the two stand on either side of midnight.
+        // GGA carries only the time of day. Its date is the receiver's own,
+        // from an RMC handled moments ago, or else the PC's; either may be
+        // the neighbouring day when midnight falls in between.
         SYSTEMTIME gpsTime = pcUtc;
         ReadGgaTime(sentence, gpsTime, [this](const std::string& part) { return ParseInt(part); });
-        PlaceGgaTimeOnNearestDate(gpsTime, pcUtc);
+        PlaceGgaTimeOnDate(gpsTime, pcUtc, RmcDate, GetTickCount64());
         text = FormatGpsTimeText(gpsTime);
 
         if (SyncTimeCheckBox->isChecked()) {

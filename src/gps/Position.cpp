@@ -7,10 +7,12 @@
 
 #include "app/TForm1.h"
 #include "gps/FloatText.h"
+#include "gps/GgaTime.h"
 #include "gps/GridSquare.h"
 #include "gps/NmeaCoordinate.h"
 #include "gps/RmcPosition.h"
 #include "platform/LabeledEdit.h"
+#include "platform/SystemClock.h"
 
 namespace {
 // The user's decimal separator as one 8-bit character; '\0' (matching
@@ -31,6 +33,8 @@ void SetCaption(QLabel* label, const QString& text) {
 } // namespace
 
 void TForm1::ProcessGPRMC_Sentence(const std::string& sentence) {
+    // The date of a valid fix dates the GGA times that follow or precede it.
+    RmcDate.Note(sentence, GetTickCount64());
     // NMEA writes its numbers with "." on every receiver; the log shows them
     // the way the operator's system writes numbers.
     const char separator = LocaleDecimalSeparator();

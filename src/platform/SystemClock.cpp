@@ -61,6 +61,12 @@ public:
 
     void Sleep(unsigned milliseconds) override { QThread::msleep(milliseconds); }
 
+    std::uint64_t GetTickCount64() override {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return std::uint64_t(now.tv_sec) * 1000 + std::uint64_t(now.tv_nsec) / 1000000;
+    }
+
 private:
     // The current time broken down by `breakDown` (UTC or the local zone).
     static SYSTEMTIME Now(std::tm* (*breakDown)(const time_t*, std::tm*)) {
@@ -126,4 +132,7 @@ bool SetSystemTime(const SYSTEMTIME* utc) {
 }
 void Sleep(unsigned milliseconds) {
     SystemClock().Sleep(milliseconds);
+}
+std::uint64_t GetTickCount64() {
+    return SystemClock().GetTickCount64();
 }

@@ -15,6 +15,9 @@ public:
     // any field out of range and any refusal of the OS (no CAP_SYS_TIME).
     virtual bool SetSystemTime(const SYSTEMTIME& utc) = 0;
     virtual void Sleep(unsigned milliseconds) = 0;
+    // Milliseconds on a clock that only ever runs forward at its own pace:
+    // setting the PC clock does not move it. For "how long ago", never a date.
+    virtual std::uint64_t GetTickCount64() = 0;
 };
 
 // The clock in force: the real one unless a test installed another.
@@ -38,3 +41,4 @@ void GetSystemTime(SYSTEMTIME* utc);
 void GetLocalTime(SYSTEMTIME* local);
 bool SetSystemTime(const SYSTEMTIME* utc);
 void Sleep(unsigned milliseconds);
+std::uint64_t GetTickCount64();

@@ -401,8 +401,8 @@ void TVaComm::PortError(int error) {
         this,
         [this] {
             if (lostQueued_ && Active()) {
+                deviceLost_ = true; // OnClose tells a lost device from a close
                 Close();
-                deviceLost_ = true;
             }
             lostQueued_ = false;
         },

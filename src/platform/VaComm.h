@@ -79,9 +79,9 @@ public:
     // event loop, so OnClose tells the owner.
     void Close();
     bool Active() const;
-    // True after the device went away while open (switched off, unplugged)
-    // and the port was closed for it, until the next Open: the operator did
-    // not give the port up, so it is remembered as chosen.
+    // True when the port was closed because its device went away while open
+    // (switched off, unplugged), from that close on (OnClose sees it) until
+    // the next Open: the operator did not give the port up.
     bool DeviceLost() const { return deviceLost_; }
     // The bytes received and not yet read, including those that arrived while
     // the window thread was blocked, up to ReadTextLimit a call; empty when

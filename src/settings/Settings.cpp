@@ -63,20 +63,29 @@ std::array<std::pair<const char*, TLabeledEdit*>, 6> StationFields(const TForm1*
              {"MyState", form->MyStateEdit}}};
 }
 
-// A port is stored only while it is open; a closed one is stored as "no
-// port" (empty name, baud -1), so the next start leaves its controls as
-// designed. A port closed because its device went away (a radio switched
-// off, an adapter unplugged) is still the operator's choice and is stored as
-// open, so the next start tries it again.
-bool PortChosen(const TVaComm& port) {
-    return port.Active() || port.DeviceLost();
+// A port is stored while it is open, and while it is kept as chosen though
+// closed and its combo still shows it (see TForm1::KeptPortChoice); any other
+// closed port is stored as "no port" (empty name, baud -1), so the next start
+// leaves its controls as designed.
+struct StoredPort {
+    QString name;
+    int baudrate = -1;
+    bool chosen = false;
+};
+
+StoredPort PortToStore(const TVaComm& port, const std::optional<TForm1::KeptPortChoice>& kept,
+                       const QComboBox* portCombo) {
+    if (port.Active())
+        return {port.DeviceName(), int(port.Baudrate()), true};
+    if (kept && kept->Name == portCombo->currentText())
+        return {kept->Name, kept->Baudrate, true};
+    return {};
 }
 
-void WritePortChoice(TRegistry& reg, const TVaComm& port, const char* nameValue,
-                     const char* baudValue) {
-    const bool open = PortChosen(port);
-    reg.WriteString(QLatin1String(nameValue), open ? port.DeviceName() : QString());
-    reg.WriteInteger(QLatin1String(baudValue), open ? int(port.Baudrate()) : -1);
+void WritePort(TRegistry& reg, const StoredPort& port, const char* nameValue,
+               const char* baudValue) {
+    reg.WriteString(QLatin1String(nameValue), port.name);
+    reg.WriteInteger(QLatin1String(baudValue), port.baudrate);
 }
 
 } // namespace
@@ -178,12 +187,18 @@ void TForm1::LoadRegistrySettings() {
         SetComboText(SerialComPortCombo,
                      load.String(QStringLiteral("CatSerCommPort")).value_or(QString()));
         if (!SerialComPortCombo->currentText().isEmpty()) {
-            if (const auto baud = load.Integer(QStringLiteral("CatSerCommBaudrate")))
+            const auto baud = load.Integer(QStringLiteral("CatSerCommBaudrate"));
+            if (baud)
                 BaudRateCombo->setCurrentIndex(*baud);
             if (const auto flow = load.Bool(QStringLiteral("CatSerCommRTS")))
                 FlowCtrlCheckBox->setChecked(*flow);
             // Switches the radio on, waits included, before the window shows.
             OpenCatPort();
+            // A radio switched on after the console is still the one chosen:
+            // kept as stored (a rate that could not be read as the combo has it).
+            if (!CatSerComm->Active())
+                CatPortKept = KeptPortChoice{SerialComPortCombo->currentText(),
+                                             baud.value_or(BaudRateCombo->currentIndex())};
         } else {
             SetComboText(SerialComPortCombo, kSelectPort);
         }
@@ -194,9 +209,13 @@ void TForm1::LoadRegistrySettings() {
         SetComboText(GpsSerPortCombo,
                      load.String(QStringLiteral("GpsSerCommPort")).value_or(QString()));
         if (!GpsSerPortCombo->currentText().isEmpty()) {
-            if (const auto baud = load.Integer(QStringLiteral("GpsSerCommBaudrate")))
+            const auto baud = load.Integer(QStringLiteral("GpsSerCommBaudrate"));
+            if (baud)
                 GpsSerBaudRateCombo->setCurrentIndex(*baud);
             OpenGpsPort();
+            if (!GpsSerComm->Active())
+                GpsPortKept = KeptPortChoice{GpsSerPortCombo->currentText(),
+                                             baud.value_or(GpsSerBaudRateCombo->currentIndex())};
         } else {
             SetComboText(GpsSerPortCombo, kSelectPort);
         }
@@ -243,14 +262,16 @@ void TForm1::SaveRegistrySettings() {
     }
 
     if (reg.OpenKey(SubKey("Radio_Serial"), true)) {
-        WritePortChoice(reg, *CatSerComm, "CatSerCommPort", "CatSerCommBaudrate");
+        const StoredPort radio = PortToStore(*CatSerComm, CatPortKept, SerialComPortCombo);
+        WritePort(reg, radio, "CatSerCommPort", "CatSerCommBaudrate");
         reg.WriteBool(QStringLiteral("CatSerCommRTS"),
-                      PortChosen(*CatSerComm) && FlowCtrlCheckBox->isChecked());
+                      radio.chosen && FlowCtrlCheckBox->isChecked());
         reg.CloseKey();
     }
 
     if (reg.OpenKey(SubKey("GPS_Serial"), true)) {
-        WritePortChoice(reg, *GpsSerComm, "GpsSerCommPort", "GpsSerCommBaudrate");
+        WritePort(reg, PortToStore(*GpsSerComm, GpsPortKept, GpsSerPortCombo), "GpsSerCommPort",
+                  "GpsSerCommBaudrate");
         // The interval edit always holds an integer of 600 or more by now.
         const QString interval = SyncIntervalEdit->Text();
         const auto seconds = StrToIntStrict(interval.toLocal8Bit().toStdString());

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cat/IntParse.h"
 #include "gps/GgaTime.h"
+#include "gps/NmeaSentence.h"
 #include "support/FakeClock.h"
 
 namespace {
@@ -147,6 +149,315 @@ INSTANTIATE_TEST_SUITE_P(
         NearestDateCase{"MoreThanHalfADayAheadIsYesterday", MakeSystemTime(2025, 3, 2, 8, 0, 0, 0),
                         20, 0, 0, 1, 2025, 3, 1, 6}),
     [](const auto& info) { return info.param.name; });
+
+// A 13-field RMC sentence with its checksum.
+std::string Rmc(const std::string& time, const std::string& status, const std::string& date) {
+    return WithChecksum("GPRMC," + time + "," + status + ",4807.038,N,01131.000,E,0.0,," + date +
+                        ",,,A");
+}
+
+// One digit of the date changed on the line after the checksum was made.
+std::string Damaged(std::string sentence) {
+    sentence.replace(sentence.find("020325"), 6, "020324");
+    return sentence;
+}
+
+std::string GgaAt(const std::string& time) {
+    return WithChecksum("GPGGA," + time + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+}
+
+// One RMC sentence handled `ageMs` before the GGA.
+struct RmcSeen {
+    std::string sentence;
+    std::uint64_t ageMs;
+};
+
+// The date a GGA time of day goes on, as the radio's date command shows it:
+// the receiver's own date from a fresh, valid RMC whatever the PC's clock
+// says, the date nearest the PC's clock otherwise.
+struct ReceiverDateCase {
+    const char* name;
+    SYSTEMTIME pc;
+    std::vector<RmcSeen> rmcs; // in the order handled; none: GGA alone
+    const char* ggaTime;
+    const char* dateCommand;
+    int dayOfWeek; // Sunday 0
+};
+
+void PrintTo(const ReceiverDateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GgaReceiverDate : public ::testing::TestWithParam<ReceiverDateCase> {};
+
+TEST_P(GgaReceiverDate, GgaTimeGoesOnTheDateNearestTheAnchor) {
+    const ReceiverDateCase& c = GetParam();
+    const std::uint64_t ggaTick = 7200000;
+    RmcDateAnchor anchor;
+    for (const RmcSeen& rmc : c.rmcs)
+        anchor.Note(rmc.sentence, ggaTick - rmc.ageMs);
+    SYSTEMTIME record = c.pc;
+    RecordingParser parser;
+    ReadGgaTime(GgaAt(c.ggaTime), record, std::ref(parser));
+    const SYSTEMTIME timeOfDay = record;
+    PlaceGgaTimeOnDate(record, c.pc, anchor, ggaTick);
+    EXPECT_EQ(RadioDateCommand(record), c.dateCommand);
+    EXPECT_EQ(record.wDayOfWeek, c.dayOfWeek);
+    EXPECT_EQ(FormatGpsTimeText(record), FormatGpsTimeText(timeOfDay));
+}
+
+// The fix of 08:15:00 on Sunday 2 March 2025.
+const SYSTEMTIME kPcWeekBehind = MakeSystemTime(2025, 2, 23, 8, 14, 59, 700);
+const SYSTEMTIME kPc13HoursAhead = MakeSystemTime(2025, 3, 2, 21, 15, 0, 300);
+const SYSTEMTIME kPcFlatBattery = MakeSystemTime(2000, 1, 1, 0, 0, 42, 0);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GgaReceiverDate,
+    ::testing::Values(
+        // Without an RMC the date stays the one nearest the PC's clock.
+        ReceiverDateCase{"GgaAlonePcWeekBehind", kPcWeekBehind, {}, "081500.00", "DT020250223;", 0},
+        ReceiverDateCase{
+            "GgaAlonePc13HoursAhead", kPc13HoursAhead, {}, "081500.00", "DT020250303;", 1},
+        // RMC first: the GGA of the same fix follows at once.
+        ReceiverDateCase{"RmcThenGgaPcWeekBehind",
+                         kPcWeekBehind,
+                         {{Rmc("081500.00", "A", "020325"), 20}},
+                         "081500.00",
+                         "DT020250302;",
+                         0},
+        ReceiverDateCase{"RmcThenGgaPc13HoursAhead",
+                         kPc13HoursAhead,
+                         {{Rmc("081500.00", "A", "020325"), 20}},
+                         "081500.00",
+                         "DT020250302;",
+                         0},
+        // GGA first: the GGA meets the RMC of the fix before, a second old.
+        ReceiverDateCase{"GgaThenRmcPcWeekBehind",
+                         kPcWeekBehind,
+                         {{Rmc("081459.00", "A", "020325"), 1000}},
+                         "081500.00",
+                         "DT020250302;",
+                         0},
+        ReceiverDateCase{"GgaThenRmcPc13HoursAhead",
+                         kPc13HoursAhead,
+                         {{Rmc("081459.00", "A", "020325"), 1000}},
+                         "081500.00",
+                         "DT020250302;",
+                         0},
+        ReceiverDateCase{"PcYearsBehind",
+                         kPcFlatBattery,
+                         {{Rmc("081500.00", "A", "020325"), 0}},
+                         "081500.00",
+                         "DT020250302;",
+                         0},
+        // Midnight between the RMC and the GGA, either way round.
+        ReceiverDateCase{"RmcBeforeMidnightGgaAfter",
+                         kPc13HoursAhead,
+                         {{Rmc("235959.50", "A", "010325"), 1000}},
+                         "000000.50",
+                         "DT020250302;",
+                         0},
+        ReceiverDateCase{"RmcAfterMidnightGgaBefore",
+                         kPcWeekBehind,
+                         {{Rmc("000000.00", "A", "020325"), 100}},
+                         "235959.90",
+                         "DT020250301;",
+                         6},
+        ReceiverDateCase{"IntoTheNewYear",
+                         kPcFlatBattery,
+                         {{Rmc("235959.00", "A", "311224"), 1000}},
+                         "000000.00",
+                         "DT020250101;",
+                         3},
+        ReceiverDateCase{"IntoALeapDay",
+                         kPcWeekBehind,
+                         {{Rmc("235959.00", "A", "280224"), 1000}},
+                         "000000.00",
+                         "DT020240229;",
+                         4},
+        ReceiverDateCase{"OnALeapDay",
+                         kPcWeekBehind,
+                         {{Rmc("081500", "A", "290224"), 0}},
+                         "081500.00",
+                         "DT020240229;",
+                         4},
+        // Fresh up to the window's end, stale after it.
+        ReceiverDateCase{"RmcAtTheWindowsEnd",
+                         kPcWeekBehind,
+                         {{Rmc("081455.00", "A", "020325"), kRmcDateFreshMs}},
+                         "081500.00",
+                         "DT020250302;",
+                         0},
+        ReceiverDateCase{"StaleRmc",
+                         kPcWeekBehind,
+                         {{Rmc("081455.00", "A", "020325"), kRmcDateFreshMs + 1}},
+                         "081500.00",
+                         "DT020250223;",
+                         0},
+        // Not an anchor: no valid fix, no real date, no real time, damaged.
+        ReceiverDateCase{"VoidRmc",
+                         kPcWeekBehind,
+                         {{Rmc("081500.00", "V", "020325"), 0}},
+                         "081500.00",
+                         "DT020250223;",
+                         0},
+        ReceiverDateCase{"LowerCaseStatus",
+                         kPcWeekBehind,
+                         {{Rmc("081500.00", "a", "020325"), 0}},
+                         "081500.00",
+                         "DT020250223;",
+                         0},
+        ReceiverDateCase{"ThirtyFirstOfFebruary",
+                         kPcWeekBehind,
+                         {{Rmc("081500.00", "A", "310225"), 0}},
+                         "081500.00",
+                         "DT020250223;",
+                         0},
+        ReceiverDateCase{"LeapDayOfACommonYear",
+                         kPcWeekBehind,
+                         {{Rmc("081500.00", "A", "290223"), 0}},
+                         "081500.00",
+                         "DT020250223;",
+                         0},
+        ReceiverDateCase{"AllZeroDate",
+                         kPcWeekBehind,
+                         {{Rmc("081500.00", "A", "000000"), 0}},
+                         "081500.00",
+                         "DT020250223;",
+                         0},
+        ReceiverDateCase{"Month13",
+                         kPcWeekBehind,
+                         {{Rmc("081500.00", "A", "021325"), 0}},
+                         "081500.00",
+                         "DT020250223;",
+                         0},
+        ReceiverDateCase{"EmptyDate",
+                         kPcWeekBehind,
+                         {{Rmc("081500.00", "A", ""), 0}},
+                         "081500.00",
+                         "DT020250223;",
+                         0},
+        ReceiverDateCase{"DateWithFourDigitYear",
+                         kPcWeekBehind,
+                         {{Rmc("081500.00", "A", "02032025"), 0}},
+                         "081500.00",
+                         "DT020250223;",
+                         0},
+        ReceiverDateCase{"Hour24",
+                         kPcWeekBehind,
+                         {{Rmc("241500.00", "A", "020325"), 0}},
+                         "081500.00",
+                         "DT020250223;",
+                         0},
+        ReceiverDateCase{
+            "NoTime", kPcWeekBehind, {{Rmc("", "A", "020325"), 0}}, "081500.00", "DT020250223;", 0},
+        ReceiverDateCase{"WrongChecksum",
+                         kPcWeekBehind,
+                         {{Damaged(Rmc("081500.00", "A", "020325")), 0}},
+                         "081500.00",
+                         "DT020250223;",
+                         0},
+        // Receivers that leave the checksum out, or send the older 12-field
+        // form without the mode indicator, still date their fixes.
+        ReceiverDateCase{"NoChecksum",
+                         kPcWeekBehind,
+                         {{"$GPRMC,081500.00,A,4807.038,N,01131.000,E,0.0,,020325,,,A", 0}},
+                         "081500.00",
+                         "DT020250302;",
+                         0},
+        ReceiverDateCase{"TwelveFieldForm",
+                         kPcWeekBehind,
+                         {{WithChecksum("GPRMC,081500,A,4807.038,N,01131.000,E,0.0,,020325,,"), 0}},
+                         "081500.00",
+                         "DT020250302;",
+                         0},
+        ReceiverDateCase{"DateInTheLastField",
+                         kPcWeekBehind,
+                         {{WithChecksum("GPRMC,081500,A,4807.038,N,01131.000,E,0.0,,020325"), 0}},
+                         "081500.00",
+                         "DT020250302;",
+                         0},
+        // A later RMC that vouches for nothing leaves the fresh anchor; a
+        // later valid one replaces it.
+        ReceiverDateCase{
+            "VoidAfterValid",
+            kPcWeekBehind,
+            {{Rmc("081459.00", "A", "020325"), 1000}, {Rmc("081500.00", "V", "230225"), 10}},
+            "081500.00",
+            "DT020250302;",
+            0},
+        ReceiverDateCase{
+            "VoidAfterStale",
+            kPcWeekBehind,
+            {{Rmc("081454.00", "A", "020325"), 6000}, {Rmc("081500.00", "V", "020325"), 10}},
+            "081500.00",
+            "DT020250223;",
+            0},
+        ReceiverDateCase{
+            "NewestValidWins",
+            kPcWeekBehind,
+            {{Rmc("081459.00", "A", "010325"), 1000}, {Rmc("081500.00", "A", "020325"), 10}},
+            "081500.00",
+            "DT020250302;",
+            0}),
+    [](const auto& info) { return info.param.name; });
+
+struct RmcDateTimeCase {
+    const char* name;
+    std::string sentence;
+    SYSTEMTIME expected; // year 0: no date and time
+};
+
+void PrintTo(const RmcDateTimeCase& c, std::ostream* os) {
+    *os << c.sentence;
+}
+
+class RmcDateTime : public ::testing::TestWithParam<RmcDateTimeCase> {};
+
+TEST_P(RmcDateTime, ReadsDateAndTimeOfAValidFix) {
+    const RmcDateTimeCase& c = GetParam();
+    const std::optional<SYSTEMTIME> read = ReadRmcDateTime(c.sentence);
+    if (c.expected.wYear == 0) {
+        EXPECT_FALSE(read.has_value());
+        return;
+    }
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(RadioDateCommand(*read), RadioDateCommand(c.expected));
+    EXPECT_EQ(FormatGpsTimeText(*read), FormatGpsTimeText(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RmcDateTime,
+    ::testing::Values(RmcDateTimeCase{"Hundredths", Rmc("123519.47", "A", "230394"),
+                                      MakeSystemTime(2094, 3, 23, 12, 35, 19, 470)},
+                      RmcDateTimeCase{"Milliseconds", Rmc("123519.047", "A", "010100"),
+                                      MakeSystemTime(2000, 1, 1, 12, 35, 19, 47)},
+                      RmcDateTimeCase{"Tenths", Rmc("000000.5", "A", "311299"),
+                                      MakeSystemTime(2099, 12, 31, 0, 0, 0, 500)},
+                      RmcDateTimeCase{"NoFraction", Rmc("235959", "A", "290200"),
+                                      MakeSystemTime(2000, 2, 29, 23, 59, 59, 0)},
+                      RmcDateTimeCase{"Minute60", Rmc("126000", "A", "010325"), {}},
+                      RmcDateTimeCase{"Second60", Rmc("123560", "A", "010325"), {}},
+                      RmcDateTimeCase{"FourDecimals", Rmc("123519.4725", "A", "010325"), {}},
+                      RmcDateTimeCase{"SignInDate", Rmc("123519", "A", "+10325"), {}},
+                      RmcDateTimeCase{"BlankInDate", Rmc("123519", "A", "01032 "), {}},
+                      RmcDateTimeCase{"ThirtyFirstOfApril", Rmc("123519", "A", "310425"), {}},
+                      RmcDateTimeCase{"Day0", Rmc("123519", "A", "000325"), {}},
+                      RmcDateTimeCase{"TooFewFields",
+                                      WithChecksum("GPRMC,123519,A,4807.038,N,01131.000,E,0.0,"),
+                                      {}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(RmcDateAnchorTest, ForgottenAnchorLeavesThePcRule) {
+    RmcDateAnchor anchor;
+    anchor.Note(Rmc("081500.00", "A", "020325"), 1000);
+    ASSERT_TRUE(anchor.Fresh(1000).has_value());
+    anchor.Forget();
+    EXPECT_FALSE(anchor.Fresh(1000).has_value());
+    // A tick before the noting (another clock) is no fresh anchor either.
+    anchor.Note(Rmc("081500.00", "A", "020325"), 1000);
+    EXPECT_FALSE(anchor.Fresh(999).has_value());
+}
 
 TEST(GgaTime, NearestDateLeavesABrokenTimeAlone) {
     const SYSTEMTIME pc = MakeSystemTime(2025, 3, 2, 0, 0, 0, 200);

@@ -5,7 +5,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
 
+#include "gps/GgaTime.h"
 #include "gps/GpsFixture.h"
 #include "platform/LabeledEdit.h"
 #include "support/SimProcess.h"
@@ -50,5 +54,77 @@ TEST_F(GpsFeed, FastReceiverAtMinute15SyncsPcAndRadioAndShowsTheGridSquare) {
     EXPECT_EQ(log.first(), "GPS: " + feed.DevicePath() + " opened.");
     EXPECT_TRUE(errors.isEmpty());
 }
+
+// The receiver's date through the real feeder and the simulated FT-991: the
+// radio's clock gets the date of the fix whatever the PC's clock says, with
+// the receiver sending GGA before RMC or after it. The PC clock refuses the
+// setting here, so it stays wrong all through and every date the radio gets
+// is the receiver's.
+struct ReceiverDateRun {
+    const char* name;
+    SYSTEMTIME pc;
+    bool rmcFirst;
+};
+
+void PrintTo(const ReceiverDateRun& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class GpsFeedDate : public GpsFixture, public ::testing::WithParamInterface<ReceiverDateRun> {};
+
+TEST_P(GpsFeedDate, RadioClockGetsTheReceiversDate) {
+    const ReceiverDateRun& r = GetParam();
+    clock.utc = r.pc;
+    clock.setResult = false;
+    SimProcess radio("radiosim", {"--model", "670", "--on", "--transcript"});
+    ASSERT_FALSE(radio.DevicePath().isEmpty());
+    form->SerialComPortCombo->setEditText(radio.DevicePath());
+    form->BaudRateCombo->setCurrentIndex(br38400);
+    form->SerialComPortComboChange();
+    ASSERT_TRUE(form->CatSerComm->Active());
+    RadioModelId = 670;
+
+    // Ten fixes a second from 08:14:59.0: five of them at 08:15:00.
+    QStringList args = {"--rate",  "10",       "--count", "15",
+                        "--start", "08:14:59", "--date",  "2025-03-02"};
+    if (r.rmcFirst)
+        args << "--rmc-first";
+    SimProcess feed("nmeafeed", args);
+    ASSERT_FALSE(feed.DevicePath().isEmpty());
+    form->GpsSerPortCombo->setEditText(feed.DevicePath());
+    form->GpsSerPortComboChange();
+    ASSERT_TRUE(form->GpsSerComm->Active());
+    // Armed once the receiver is talking, as the sync timer arms it: an RMC
+    // comes before the next GGA in either order.
+    ASSERT_TRUE(WaitFor([&] { return form->GpsTimeLabel->text().startsWith("GPS: 08:1"); }));
+    form->SyncTimeCheckBox->setChecked(true);
+
+    auto dateCommands = [&] {
+        std::vector<std::string> dates;
+        for (const TranscriptEntry& e : radio.Transcript())
+            if (e.command.starts_with("DT0"))
+                dates.push_back(e.command);
+        return dates;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dateCommands().size() >= 5; }, 5000))
+        << dateCommands().size() << " date commands";
+    EXPECT_EQ(dateCommands(), std::vector<std::string>(5, "DT020250302;"));
+    EXPECT_EQ(LogTexts().filter("Yaesu Radio Time Sync: DT1081500;").size(), 5);
+
+    ASSERT_EQ(clock.setCalls.size(), 1u);
+    const SYSTEMTIME& tried = clock.setCalls[0];
+    EXPECT_EQ(RadioDateCommand(tried), "DT020250302;");
+    EXPECT_EQ(tried.wDayOfWeek, 0);
+    EXPECT_EQ(tried.wHour, 8);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, GpsFeedDate,
+    ::testing::Values(ReceiverDateRun{"GgaFirstPcWeekBehind",
+                                      MakeSystemTime(2025, 2, 23, 8, 14, 58, 500), false},
+                      ReceiverDateRun{"RmcFirstPc13HoursAhead",
+                                      MakeSystemTime(2025, 3, 2, 21, 14, 58, 500), true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -12,21 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "gps/GpsFixture.h"
+#include "gps/NmeaSentence.h"
 #include "platform/ErrorBox.h"
 #include "platform/LabeledEdit.h"
 #include "support/SimProcess.h"
 
 namespace {
-
-// "$" + body + "*" + its checksum.
-std::string WithChecksum(const std::string& body) {
-    unsigned char sum = 0;
-    for (const char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X", sum);
-    return "$" + body + tail;
-}
 
 std::string GgaBody(const std::string& time) {
     return "GPGGA," + time + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,";
@@ -53,6 +44,10 @@ TEST_F(GpsLinkField, ReceiverGoneWhileRunningIsReopenedAtTheNextStart) {
         ASSERT_TRUE(WaitFor([&] { return !form->GpsSerComm->Active(); }));
     }
     EXPECT_EQ(Panel(1), "GPS: Inactive");
+    // Chosen again while still unplugged: the open fails, the choice stands.
+    form->GpsSerPortComboChange();
+    EXPECT_FALSE(form->GpsSerComm->Active());
+    EXPECT_TRUE(LogTexts().contains("Unable to open GPS COM port"));
 
     SimProcess feed(QStringLiteral("nmeafeed"), {QStringLiteral("--link"), link});
     ASSERT_FALSE(feed.DevicePath().isEmpty());

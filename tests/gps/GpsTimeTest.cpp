@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include "gps/GgaTime.h"
 #include "gps/GpsFixture.h"
 #include "platform/LabeledEdit.h"
 #include "platform/Shape.h"
@@ -56,6 +57,56 @@ TEST_F(GpsTime, ArmedSyncSetsTheClockOnThePcDate) {
     EXPECT_FALSE(form->SyncTimeCheckBox->isChecked());
     EXPECT_EQ(form->GpsTimeLabel->text(), "GPS: 23:59:59.990");
     EXPECT_EQ(form->GpsLED->BrushColor(), kLime);
+}
+
+// The receiver's date through the window: an RMC handled moments before the
+// GGA dates it, whatever the PC's clock says. Its age is counted on the tick
+// clock, which setting the PC clock does not move.
+TEST_F(GpsTime, ArmedSyncTakesTheDateOfAFreshRmc) {
+    const SYSTEMTIME weekBehind = MakeSystemTime(2025, 2, 23, 8, 14, 59, 700);
+    const std::string rmc = "$GPRMC,081459.00,A,4807.038,N,01131.000,E,0.0,,020325,,,A";
+    const struct {
+        const char* what;
+        unsigned rmcAgeMs; // 0: no RMC at all
+        int day;
+    } cases[] = {{"GgaAlone", 0, 23},
+                 {"RmcASecondOld", 1000, 2},
+                 {"RmcAtTheWindowsEnd", unsigned(kRmcDateFreshMs), 2},
+                 {"StaleRmc", unsigned(kRmcDateFreshMs) + 1, 23}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RmcDate.Forget();
+        clock.utc = weekBehind;
+        clock.setCalls.clear();
+        if (c.rmcAgeMs) {
+            form->ProcessGPRMC_Sentence(rmc);
+            clock.Advance(c.rmcAgeMs);
+            clock.utc = weekBehind;
+        }
+        Arm();
+        form->ProcessGPGGA_Sentence(Gga("081500.00"));
+        ASSERT_EQ(clock.setCalls.size(), 1u);
+        EXPECT_EQ(clock.setCalls[0].wYear, 2025);
+        EXPECT_EQ(clock.setCalls[0].wMonth, c.day == 2 ? 3 : 2);
+        EXPECT_EQ(clock.setCalls[0].wDay, c.day);
+        EXPECT_EQ(clock.setCalls[0].wDayOfWeek, 0);
+        EXPECT_EQ(clock.setCalls[0].wHour, 8);
+        EXPECT_EQ(clock.setCalls[0].wMinute, 15);
+    }
+}
+
+// Closing the port ends the receiver's date: the next receiver on the port
+// vouches for its own.
+TEST_F(GpsTime, ClosingThePortEndsTheReceiversDate) {
+    clock.utc = MakeSystemTime(2025, 2, 23, 8, 14, 59, 700);
+    OpenGpsPort();
+    form->ProcessGPRMC_Sentence("$GPRMC,081500.00,A,4807.038,N,01131.000,E,0.0,,020325,,,A");
+    form->GpsSerResetButtonClick();
+    Arm();
+    form->ProcessGPGGA_Sentence(Gga("081500.00"));
+    ASSERT_EQ(clock.setCalls.size(), 1u);
+    EXPECT_EQ(clock.setCalls[0].wMonth, 2);
+    EXPECT_EQ(clock.setCalls[0].wDay, 23);
 }
 
 TEST_F(GpsTime, RefusedSyncIsReportedAndDisarms) {

@@ -1,8 +1,10 @@
 // The real clock: reading with milliseconds, the setter's field check and its
 // refusal without the right to set the time, and the clock injection.
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "platform/SystemClock.h"
@@ -46,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeCase{"EpochStart", MakeSystemTime(1970, 1, 1), true},
                       TimeCase{"BeforeEpoch", MakeSystemTime(1969, 12, 31, 23, 59, 59, 999), true},
                       TimeCase{"FirstDayAllowed", MakeSystemTime(1601, 1, 1), true},
-                      TimeCase{"LastDayAllowed", MakeSystemTime(30827, 12, 31, 23, 59, 59, 999), true},
+                      TimeCase{"LastDayAllowed", MakeSystemTime(30827, 12, 31, 23, 59, 59, 999),
+                               true},
                       TimeCase{"LeapDay2024", MakeSystemTime(2024, 2, 29), true},
                       TimeCase{"LeapDay2000", MakeSystemTime(2000, 2, 29), true},
                       TimeCase{"YearTooEarly", MakeSystemTime(1600, 12, 31), false},
@@ -85,6 +88,16 @@ TEST(SystemClockTest, RealClockReadsUtcAndLocalTimeWithMilliseconds) {
     EXPECT_LE(std::abs(localRead.toMSecsSinceEpoch() - read.toMSecsSinceEpoch()), 1000);
 }
 
+TEST(SystemClockTest, RealTickCountRunsForwardInMilliseconds) {
+    QElapsedTimer elapsed;
+    const std::uint64_t first = GetTickCount64();
+    elapsed.start();
+    QThread::msleep(50);
+    const std::uint64_t second = GetTickCount64();
+    EXPECT_GE(second - first, 49u);
+    EXPECT_LE(second - first, std::uint64_t(elapsed.elapsed()) + 2);
+}
+
 TEST(SystemClockTest, InstalledClockIsTheOneInForceUntilRemoved) {
     FakeClock fake;
     {
@@ -93,8 +106,13 @@ TEST(SystemClockTest, InstalledClockIsTheOneInForceUntilRemoved) {
         GetSystemTime(&t);
         EXPECT_EQ(t.wYear, 2025);
         EXPECT_EQ(t.wHour, 8);
+        const std::uint64_t ticks = GetTickCount64();
         Sleep(1200);
+        EXPECT_EQ(GetTickCount64(), ticks + 1200);
+        // Setting the clock (a day back, say) leaves the tick count alone.
+        t.wDay = 1;
         EXPECT_TRUE(SetSystemTime(&t));
+        EXPECT_EQ(GetTickCount64(), ticks + 1200);
         EXPECT_EQ(fake.sleeps, std::vector<unsigned>{1200});
         EXPECT_EQ(fake.setCalls.size(), 1u);
     }

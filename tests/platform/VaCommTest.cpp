@@ -302,10 +302,14 @@ TEST_F(VaCommTest, FarEndGoingAwayClosesOnceWithoutSpinning) {
 }
 
 TEST_F(VaCommTest, ReopensAfterTheFarEndWentAway) {
+    bool lostAtClose = false;
+    comm.OnClose = [&] { lostAtClose = comm.DeviceLost(); };
     comm.Open();
     pty.CloseMaster();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !comm.Active(); }, 2000));
-    // Closed for the device, not given up by the operator.
+    // Closed for the device, not given up by the operator; the close handler
+    // can tell.
+    EXPECT_TRUE(lostAtClose);
     EXPECT_TRUE(comm.DeviceLost());
     Pty next;
     comm.SetDeviceName(next.SlavePath());

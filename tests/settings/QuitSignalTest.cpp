@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -16,15 +15,6 @@
 namespace {
 
 using namespace RegistryFiles;
-
-int Dword(const RegistryStore& store, const char* key, const char* name) {
-    const RegistryValue* v = store.FindValue(SubKey(key), QLatin1String(name));
-    if (!v || v->data.size() != 4) {
-        ADD_FAILURE() << name << " missing";
-        return 0;
-    }
-    return int(qFromLittleEndian<quint32>(v->data.constData()));
-}
 
 // Two monitors side by side: 1920x1080 on the left, 2560x1440 on the right.
 const char* const kScreens = R"({"screens": [

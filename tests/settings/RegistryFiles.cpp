@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include "platform/Registry.h"
@@ -70,6 +71,24 @@ void Remove() {
 void SetDword(RegistryStore& store, const char* key, const char* name, int value) {
     store.SetValue(SubKey(key), QLatin1String(name), RegType::Dword,
                    RegistryStore::DwordData(quint32(value)));
+}
+
+int Dword(const RegistryStore& store, const char* key, const char* name) {
+    const RegistryValue* v = store.FindValue(SubKey(key), QLatin1String(name));
+    if (!v || v->type != RegType::Dword || v->data.size() != 4) {
+        ADD_FAILURE() << key << "\\" << name << " is not a dword";
+        return 0;
+    }
+    return int(qFromLittleEndian<quint32>(v->data.constData()));
+}
+
+QString Text(const RegistryStore& store, const char* key, const char* name) {
+    const RegistryValue* v = store.FindValue(SubKey(key), QLatin1String(name));
+    if (!v || v->type != RegType::Sz) {
+        ADD_FAILURE() << key << "\\" << name << " is not a text";
+        return {};
+    }
+    return RegistryStore::StringFromData(v->data);
 }
 
 void SetText(RegistryStore& store, const char* key, const char* name, const QString& text) {

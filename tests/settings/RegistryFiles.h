@@ -27,6 +27,10 @@ QStringList SetAside();
 RegistryStore Complete();
 
 void SetDword(RegistryStore& store, const char* key, const char* name, int value);
+// A stored dword or text of subkey `key`; a missing value or one of another
+// type fails the test and reads 0 or empty.
+int Dword(const RegistryStore& store, const char* key, const char* name);
+QString Text(const RegistryStore& store, const char* key, const char* name);
 void SetText(RegistryStore& store, const char* key, const char* name, const QString& text);
 
 } // namespace RegistryFiles

@@ -9,7 +9,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtEndian>
 #include <climits>
 #include <csignal>
 #include <functional>
@@ -77,24 +76,6 @@ const char* const kDesignCommand[] = {"", "PC005;", "PC050;", "DA06060606;", "DA
 
 std::string Str(const QString& s) {
     return s.toStdString();
-}
-
-int Dword(const RegistryStore& store, const char* key, const char* name) {
-    const RegistryValue* v = store.FindValue(SubKey(key), QLatin1String(name));
-    if (!v || v->type != RegType::Dword || v->data.size() != 4) {
-        ADD_FAILURE() << key << "\\" << name << " is not a dword";
-        return 0;
-    }
-    return int(qFromLittleEndian<quint32>(v->data.constData()));
-}
-
-QString Text(const RegistryStore& store, const char* key, const char* name) {
-    const RegistryValue* v = store.FindValue(SubKey(key), QLatin1String(name));
-    if (!v || v->type != RegType::Sz) {
-        ADD_FAILURE() << key << "\\" << name << " is not a text";
-        return {};
-    }
-    return RegistryStore::StringFromData(v->data);
 }
 
 class SettingsTest : public FormFixture {
@@ -495,12 +476,14 @@ TEST_F(SettingsTest, AStoredPortThatIsGoneIsLoggedAndTheGpsGroupStillLoads) {
     EXPECT_TRUE(LogTexts().contains(QStringLiteral("Unable to open Yaesu COM port")));
     EXPECT_EQ(Str(form->SyncIntervalEdit->Text()), "1800");
 
+    // Not given up: both are saved back as they were stored, the rate that
+    // names no entry included.
     const RegistryStore saved = CloseAndRead();
-    EXPECT_EQ(Str(Text(saved, "Radio_Serial", "CatSerCommPort")), "");
-    EXPECT_EQ(Dword(saved, "Radio_Serial", "CatSerCommBaudrate"), -1);
-    EXPECT_EQ(Dword(saved, "Radio_Serial", "CatSerCommRTS"), 0);
-    EXPECT_EQ(Str(Text(saved, "GPS_Serial", "GpsSerCommPort")), "");
-    EXPECT_EQ(Dword(saved, "GPS_Serial", "GpsSerCommBaudrate"), -1);
+    EXPECT_EQ(Str(Text(saved, "Radio_Serial", "CatSerCommPort")), "/dev/zorvdesk-no-such-port");
+    EXPECT_EQ(Dword(saved, "Radio_Serial", "CatSerCommBaudrate"), 99);
+    EXPECT_EQ(Dword(saved, "Radio_Serial", "CatSerCommRTS"), 1);
+    EXPECT_EQ(Str(Text(saved, "GPS_Serial", "GpsSerCommPort")), "/dev/zorvdesk-no-such-gps");
+    EXPECT_EQ(Dword(saved, "GPS_Serial", "GpsSerCommBaudrate"), int(br4800));
 }
 
 // Both ports open during the load; the power-on commands and their waits

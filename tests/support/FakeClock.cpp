@@ -54,6 +54,7 @@ void FakeClock::Sleep(unsigned milliseconds) {
 }
 
 void FakeClock::Advance(unsigned milliseconds) {
+    ticks += milliseconds;
     utc = FromDateTime(ToDateTime(utc).addMSecs(milliseconds));
     local = FromDateTime(ToDateTime(local).addMSecs(milliseconds));
 }

@@ -16,12 +16,14 @@ public:
     SYSTEMTIME GetLocalTime() override { return local; }
     bool SetSystemTime(const SYSTEMTIME& t) override;
     void Sleep(unsigned milliseconds) override;
+    std::uint64_t GetTickCount64() override { return ticks; }
 
-    // Moves both clocks forward.
+    // Moves both clocks and the tick count forward.
     void Advance(unsigned milliseconds);
 
     SYSTEMTIME utc;                   // 2025-03-02 08:00:00.000 at construction
     SYSTEMTIME local;                 // utc + 1 hour at construction
+    std::uint64_t ticks = 3600000;    // moved by Advance and Sleep only, never by a clock setting
     bool setResult = true;            // what SetSystemTime answers
     std::vector<SYSTEMTIME> setCalls; // every SetSystemTime call
     std::vector<unsigned> sleeps;     // every Sleep call, in ms

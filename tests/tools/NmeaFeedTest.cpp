@@ -82,6 +82,20 @@ TEST(NmeaFeedTest, GeneratedBurstsAreGgaThenRmcWithValidChecksumsAndAdvancingTim
     EXPECT_EQ(lines[2].substr(14, 2), "10");
 }
 
+TEST(NmeaFeedTest, RmcFirstSendsEachBurstTheOtherWayRound) {
+    SimProcess feed("nmeafeed", {"--rate", "10", "--count", "2", "--start", "08:15:00", "--date",
+                                 "2025-03-02", "--rmc-first"});
+    DeviceLine line(feed.DevicePath());
+    const auto lines = ReadLines(line, 4);
+    ASSERT_EQ(lines.size(), 4u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_TRUE(ChecksumValid(lines[i])) << lines[i];
+        EXPECT_EQ(lines[i].substr(0, 6), i % 2 ? "$GPGGA" : "$GPRMC") << lines[i];
+        EXPECT_EQ(lines[i].substr(7, 9), i < 2 ? "081500.00" : "081500.10") << lines[i];
+    }
+    EXPECT_NE(lines[2].find(",020325,"), std::string::npos) << lines[2];
+}
+
 TEST(NmeaFeedTest, TimeAndDateRollOverAtMidnight) {
     SimProcess feed("nmeafeed",
                     {"--rate", "2", "--count", "3", "--start", "23:59:59", "--date", "2024-12-31"});

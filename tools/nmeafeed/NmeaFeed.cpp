@@ -2,13 +2,16 @@
 //
 //   nmeafeed [--link PATH] [--rate HZ] [--count N]
 //            ( --replay FILE [--loop]
-//            | [--lat DEG] [--lon DEG] [--start HH:MM:SS] [--date YYYY-MM-DD] [--no-fix] )
+//            | [--lat DEG] [--lon DEG] [--start HH:MM:SS] [--date YYYY-MM-DD] [--no-fix]
+//              [--rmc-first] )
 //
 // Prints the device path on its first line, then sends one burst of sentences
 // per 1/HZ seconds, each line ending in CR LF. Generated bursts are a GGA and a
 // 13-field RMC sentence for the given position (south and west negative) at a
-// time that starts at --start (default: now, UTC) and advances 1/HZ seconds a
-// burst; --no-fix sends the sentences of a receiver without a fix. A replayed
+// time that starts at --start (default: now, UTC) on --date (default: today,
+// UTC) and advances 1/HZ seconds a burst; GGA comes first, as most receivers
+// send it, or RMC with --rmc-first. --no-fix sends the sentences of a receiver
+// without a fix. A replayed
 // file is sent line by line, bursts split where the time field changes. After
 // N bursts (0: forever) it waits briefly for the console to read, then ends.
 #include <chrono>
@@ -20,6 +23,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Nmea.h"
@@ -36,7 +40,7 @@ int Usage(const std::string& problem) {
     std::fprintf(stderr,
                  "nmeafeed: %s\nusage: nmeafeed [--link PATH] [--rate HZ] [--count N] "
                  "(--replay FILE [--loop] | [--lat DEG] [--lon DEG] [--start HH:MM:SS] "
-                 "[--date YYYY-MM-DD] [--no-fix])\n",
+                 "[--date YYYY-MM-DD] [--no-fix] [--rmc-first])\n",
                  problem.c_str());
     return 2;
 }
@@ -107,6 +111,7 @@ int main(int argc, char** argv) {
         const auto start = args.Value("--start");
         const auto date = args.Value("--date");
         const bool noFix = args.Flag("--no-fix");
+        const bool rmcFirst = args.Flag("--rmc-first");
         if (!args.Unused().empty())
             return Usage("unknown argument " + args.Unused().front());
         if (!(rate > 0 && rate <= 50))
@@ -153,6 +158,8 @@ int main(int argc, char** argv) {
                               latitude, longitude};
                 lines = {GgaSentence(fix), RmcSentence(fix)};
             }
+            if (rmcFirst && !replay)
+                std::swap(lines[0], lines[1]);
             std::string text;
             for (const std::string& line : lines)
                 text += line + "\r\n";
