@@ -75,9 +75,9 @@ private:
     IMapBrowserHost* host_;
 };
 
-// The map page stays put: every navigation away from it is refused. A link
-// the operator clicks (the tile licence's) goes to the desktop's own browser;
-// anything else (a URL or file dropped on the map) is simply not followed.
+// The map page stays put: every navigation away from it is refused. A web
+// link the operator clicks (the tile licence's) goes to the desktop's own
+// browser; anything else is simply not followed.
 class MapPage : public QWebEnginePage {
 public:
     MapPage(QWebEngineProfile* profile, IMapBrowserHost* host, QObject* parent)
