@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 #ifndef ZORV_USER_AGENT
@@ -33,16 +34,32 @@ void TTMSFNCGeocoding::GetReverseGeocoding(double latitude, double longitude) {
                    QUrl::StrictMode);
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, UserAgent());
-    request.setTransferTimeout(TimeoutMs);
+    // Qt names the desktop's languages in Accept-Language when the request
+    // names none (and an empty value counts as none), and the service answers
+    // in them since the query's own "accept-language=" is empty: the address
+    // text would change with the desktop's language. "*" prefers none.
+    request.setRawHeader("Accept-Language", "*");
     QNetworkReply* reply = network_->get(request);
     ++inFlight_;
+    // One limit from the request to the end of the answer, however the bytes
+    // come: a server that sends one now and then cannot hold it longer.
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [reply, ms = TimeoutMs] {
+        reply->setProperty("timedOutAfterMs", ms);
+        reply->abort();
+    });
+    deadline->start(TimeoutMs);
     connect(reply, &QNetworkReply::downloadProgress, reply, [this, reply](qint64 received, qint64) {
         if (received > MaxAnswerBytes) {
             reply->setProperty("tooLarge", true);
             reply->abort();
         }
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { Finished(reply); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, deadline] {
+        deadline->stop();
+        Finished(reply);
+    });
 }
 
 void TTMSFNCGeocoding::Finished(QNetworkReply* reply) {
@@ -51,6 +68,9 @@ void TTMSFNCGeocoding::Finished(QNetworkReply* reply) {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->property("tooLarge").toBool())
         ready_.push_back(FailedReverseGeocoding(QStringLiteral("answer too large")));
+    else if (const QVariant ms = reply->property("timedOutAfterMs"); ms.isValid())
+        ready_.push_back(
+            FailedReverseGeocoding(QStringLiteral("no answer within %1 ms").arg(ms.toInt())));
     else if (reply->error() != QNetworkReply::NoError)
         ready_.push_back(FailedReverseGeocoding(reply->errorString()));
     else if (status < 200 || status > 299)

@@ -26,7 +26,8 @@ public:
     static QString UserAgent();
 
     QString ServiceUrl = DefaultServiceUrl();
-    // An answer that has not completed by then counts as no answer.
+    // ms from the request to the end of its answer; an answer that has not
+    // completed by then counts as no answer.
     int TimeoutMs = 30000;
     // Addresses are a few kilobytes; anything far larger is not an answer.
     qint64 MaxAnswerBytes = 1 << 20;

@@ -1,6 +1,7 @@
 #include "platform/OpenLayers.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
@@ -111,7 +112,8 @@ void QuietLateStartWarning(QtMsgType type, const QMessageLogContext& context, co
 } // namespace
 
 TTMSFNCOpenLayers::TTMSFNCOpenLayers(QWidget* parent)
-    : QFrame(parent), layout_(new QVBoxLayout(this)), note_(new QLabel(this)) {
+    : QFrame(parent), OpenExternally([](const QUrl& url) { QDesktopServices::openUrl(url); }),
+      layout_(new QVBoxLayout(this)), note_(new QLabel(this)) {
     layout_->setContentsMargins(0, 0, 0, 0);
     note_->setObjectName(QStringLiteral("MapNote"));
     note_->setAlignment(Qt::AlignCenter);
@@ -212,10 +214,34 @@ void TTMSFNCOpenLayers::MapDblClick(double latitude, double longitude) {
 
 void TTMSFNCOpenLayers::MapDrawn() {
     drawn_ = true;
-    if (qEnvironmentVariableIntValue("ZORVDESK_REPORT_STARTUP") == 1)
+    reloadsInARow_ = 0;
+    if (!reported_ && qEnvironmentVariableIntValue("ZORVDESK_REPORT_STARTUP") == 1)
         std::fprintf(stderr, "zorvdesk: map drawn %lld ms after the tab was first shown\n",
                      static_cast<long long>(sinceShown_.elapsed()));
+    reported_ = true;
     emit MapReady();
+}
+
+void TTMSFNCOpenLayers::PageProcessEnded(const QString& why) {
+    drawn_ = false;
+    if (reloadsInARow_ >= PageReloadsInARow) {
+        BrowserFailed(why + QStringLiteral(" The map page was loaded again %1 times in a row.")
+                                .arg(reloadsInARow_));
+        return;
+    }
+    ++reloadsInARow_;
+    std::fprintf(stderr, "zorvdesk: map browser: %s Loading the map page again (%d of %d).\n",
+                 qPrintable(why), reloadsInARow_, PageReloadsInARow);
+    // Reported from inside the browser's own signal: let it return first.
+    QTimer::singleShot(0, this, [this] {
+        if (browser_)
+            browser_->ReloadPage();
+    });
+}
+
+void TTMSFNCOpenLayers::OpenLink(const QUrl& url) {
+    if (OpenExternally)
+        OpenExternally(url);
 }
 
 void TTMSFNCOpenLayers::BrowserFailed(const QString& why) {

@@ -7,6 +7,72 @@
 #include <QTimer>
 #include <future>
 
+namespace {
+
+// The errors Qt gives an answer whose status is 400 or above, by that status.
+bool IsStatusError(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::ProtocolInvalidOperationError:     // 400, 418
+    case QNetworkReply::AuthenticationRequiredError:       // 401
+    case QNetworkReply::ContentAccessDenied:               // 403
+    case QNetworkReply::ContentNotFoundError:              // 404
+    case QNetworkReply::ContentOperationNotPermittedError: // 405
+    case QNetworkReply::ProxyAuthenticationRequiredError:  // 407
+    case QNetworkReply::ContentConflictError:              // 409
+    case QNetworkReply::ContentGoneError:                  // 410
+    case QNetworkReply::UnknownContentError:               // other 4xx
+    case QNetworkReply::InternalServerError:               // 500
+    case QNetworkReply::OperationNotImplementedError:      // 501
+    case QNetworkReply::ServiceUnavailableError:           // 503
+    case QNetworkReply::UnknownServerError:                // other 5xx
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Some of Qt's messages end in a separator with nothing after it
+// ("Decompression failed: ").
+QString TransportMessage(QString message) {
+    while (!message.isEmpty() && (message.back() == u':' || message.back().isSpace()))
+        message.chop(1);
+    return message;
+}
+
+// A reply that has its status line: the answer, or why it is not one whole.
+// A failure after the status line (the connection cut in the body, too many
+// redirects, a compressed body refused for its size) is the transport's,
+// whatever the status said. Qt reports a connection closed in the body of an
+// answer with an error status now as the closing, now as that status alone,
+// so a body shorter than the length the answer announced is caught here too
+// (Qt drops that header when it unpacks a compressed answer). A refused
+// compressed body of a 4xx status Qt has no name for carries that status's
+// own error and still counts as an answer.
+TRESTOutcome ReadAnswer(QNetworkReply* reply, int status) {
+    TRESTOutcome outcome;
+    const QByteArray body = reply->readAll();
+    bool announced = false;
+    const qint64 length = reply->rawHeader("Content-Length").toLongLong(&announced);
+    const QNetworkReply::NetworkError error = reply->error();
+    if (announced && body.size() < length) {
+        outcome.transportFailed = true;
+        outcome.message = QStringLiteral("The connection closed after %1 of the answer's %2 bytes")
+                              .arg(body.size())
+                              .arg(length);
+    } else if (error != QNetworkReply::NoError && !(status >= 400 && IsStatusError(error))) {
+        outcome.transportFailed = true;
+        outcome.message = TransportMessage(reply->errorString());
+    } else {
+        outcome.status = status;
+        outcome.message = reply->errorString();
+        outcome.contentType = reply->rawHeader("Content-Type");
+        outcome.body = body;
+    }
+    return outcome;
+}
+
+} // namespace
+
 // Owns the network access of one client; every member runs on the client's thread.
 class TRESTTransport : public QObject {
 public:
@@ -100,15 +166,11 @@ void TRESTTransport::Start(const TRESTTransfer& transfer, const QList<QSslCertif
             outcome.message = QStringLiteral("The answer is larger than %1 bytes").arg(maxBytes);
             break;
         case Refusal::None:
-            if (!status.isValid()) {
+            if (status.isValid()) {
+                outcome = ReadAnswer(reply, status.toInt());
+            } else {
                 outcome.transportFailed = true;
                 outcome.message = reply->errorString();
-            } else {
-                outcome.status = status.toInt();
-                outcome.message = reply->errorString();
-                outcome.contentType =
-                    reply->header(QNetworkRequest::ContentTypeHeader).toString().toLatin1();
-                outcome.body = reply->readAll();
             }
             break;
         }

@@ -28,7 +28,7 @@ struct TRESTTransfer {
 };
 
 struct TRESTOutcome {
-    bool transportFailed = false; // no HTTP answer at all: message says why
+    bool transportFailed = false; // no whole HTTP answer: message says why
     QString message;              // the transport's message (also for an HTTP error status)
     int status = 0;
     QByteArray contentType;

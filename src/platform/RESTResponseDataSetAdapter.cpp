@@ -1,5 +1,6 @@
 #include "platform/RESTResponseDataSetAdapter.h"
 
+#include "lookup/AnswerText.h"
 #include "lookup/HamDbAnswer.h"
 #include "platform/FDMemTable.h"
 #include "platform/RESTResponse.h"
@@ -14,6 +15,7 @@ void TRESTResponseDataSetAdapter::Load() {
     if (!Active)
         return;
     // Read completely before the table changes: a bad answer leaves it whole.
-    const LookupRecord record = ReadLookupRecord(response_->RawBytes(), response_->RootElement);
+    const LookupRecord record = ReadLookupRecord(
+        AnswerBodyAsUtf8(response_->RawBytes(), response_->ContentType()), response_->RootElement);
     dataset_->LoadRecord(record.fields);
 }

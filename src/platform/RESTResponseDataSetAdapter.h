@@ -1,7 +1,8 @@
 #pragma once
 // Loads each answer of a response into a table: the object at the response's
 // RootElement defines the table's fields anew from its members and becomes the
-// record. An answer that is not JSON, or has no object at that path, raises
+// record. The body is read by the charset its Content-Type names (UTF-8 when
+// it names none). An answer that is not JSON, or has no object at that path, raises
 // LookupJsonError and leaves the table as it was.
 #include <QObject>
 

@@ -199,6 +199,89 @@ TEST_F(CallLookup, AnyAnswerBelow500WithTheRecordIsLoaded) {
     }
 }
 
+struct WholeAnswerCase {
+    const char* name;
+    std::function<HttpReply(const HttpExchange&)> reply;
+    QStringList edits; // grid, first name, last name, city, state
+};
+
+TEST_F(CallLookup, AnAnswerIsReadByItsCharsetHoweverItArrives) {
+    const auto latin1 = [](const char* contentType) {
+        return [contentType](const HttpExchange&) {
+            return HttpReply::Text(Station("DL1ABC", QStringLiteral("J\u00fcrgen").toLatin1(),
+                                           QStringLiteral("M\u00fcnchen").toLatin1()),
+                                   200, contentType);
+        };
+    };
+    const QStringList jurgen = {"FN31pr", "J\u00fcrgen", "Maxim", "M\u00fcnchen", "CT"};
+    const WholeAnswerCase cases[] = {
+        {"Latin-1", latin1("application/json; charset=iso-8859-1"), jurgen},
+        {"Latin-1, quoted and in capitals", latin1("application/json;Charset=\"ISO-8859-1\""),
+         jurgen},
+        {"Latin-1 by another name", latin1("text/plain; format=flowed; charset=latin1"), jurgen},
+        {"windows-1252",
+         [](const HttpExchange&) {
+             return HttpReply::Text(Station("DL1ABC",
+                                            "\x93"
+                                            "Ed\x94",
+                                            "Z\x9Alin \x80"),
+                                    200, "application/json; charset=windows-1252");
+         },
+         {"FN31pr", "\u201cEd\u201d", "Maxim", "Z\u0161lin \u20ac", "CT"}},
+        {"UTF-8 without a charset",
+         [](const HttpExchange&) {
+             return HttpReply::Text(Station("DL1ABC", "J\xc3\xbcrgen", "M\xc3\xbcnchen"), 200,
+                                    "application/json");
+         },
+         jurgen},
+        {"UTF-8 sent as US-ASCII",
+         [](const HttpExchange&) {
+             return HttpReply::Text(Station("DL1ABC", "J\xc3\xbcrgen", "M\xc3\xbcnchen"), 200,
+                                    "application/json; charset=us-ascii");
+         },
+         jurgen},
+        {"ASCII under a charset the console does not know",
+         [](const HttpExchange&) {
+             return HttpReply::Text(Station("DL1ABC", "Ed", "Troy"), 200,
+                                    "application/json; charset=koi8-r");
+         },
+         {"FN31pr", "Ed", "Maxim", "Troy", "CT"}},
+        {"compressed with gzip",
+         [](const HttpExchange&) {
+             return HttpReply::Gzipped(HttpReply::Json(Station("DL1ABC", "Ed", "Gzip City")));
+         },
+         {"FN31pr", "Ed", "Maxim", "Gzip City", "CT"}},
+        {"Latin-1 compressed with gzip",
+         [latin1](const HttpExchange& request) {
+             return HttpReply::Gzipped(latin1("application/json; charset=iso-8859-1")(request));
+         },
+         jurgen},
+        {"after a redirect",
+         [](const HttpExchange& request) {
+             return request.target.startsWith("/moved/")
+                        ? HttpReply::Json(Station("DL1ABC", "Ed", "Moved"))
+                        : HttpReply::Redirect("/moved" + request.target);
+         },
+         {"FN31pr", "Ed", "Maxim", "Moved", "CT"}},
+        {"a 4xx status Qt has no name for",
+         [](const HttpExchange&) {
+             return HttpReply::Json(Station("DL1ABC", "Ed", "Unprocessable"), 422);
+         },
+         {"FN31pr", "Ed", "Maxim", "Unprocessable", "CT"}},
+    };
+    for (const WholeAnswerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.SetHandler(c.reply);
+        Lookup(QStringLiteral("DL1ABC"));
+        EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+        EXPECT_EQ(BoundEdits(), c.edits);
+        EXPECT_EQ(Cell("fname"), c.edits[1]);
+        errors.clear();
+        Answer([] { return HttpReply::Json(NotFound); }); // a different record between cases
+        Lookup(QStringLiteral("X"));
+    }
+}
+
 TEST_F(CallLookup, AMemberMissingFromTheAnswerLeavesItsCellAndEditEmpty) {
     Lookup(QStringLiteral("W1AW"));
     Answer([] {
@@ -247,6 +330,7 @@ TEST_F(CallLookup, AFailedLookupShowsTheErrorAndKeepsWhatTheWindowShowed) {
     const QStringList shownRow = Row();
     const QStringList shownEdits = BoundEdits();
     form->RESTRequest1->ReadTimeout = 300;
+    const HttpReply bomb = HttpReply::Gzipped(HttpReply::Json(QByteArray(16 << 20, ' ') + "{}"));
 
     const FailureCase cases[] = {
         {"500", [] { return HttpReply::Json(Station("K2AA", "Al", "Troy"), 500); }, "",
@@ -275,6 +359,44 @@ TEST_F(CallLookup, AFailedLookupShowsTheErrorAndKeepsWhatTheWindowShowed) {
         {"answer too large",
          [] { return HttpReply::Json(QByteArray(2 * 1024 * 1024, ' ') + "{}"); },
          "REST request failed: The answer is larger than 1048576 bytes", ""},
+        // After the status line: the transport's failure, not what the JSON
+        // reader makes of a part of the answer.
+        {"connection cut in the body",
+         [] {
+             HttpReply reply = HttpReply::Json(Station("K2AA", "Al", "Troy"));
+             reply.cutBodyAfter = 60;
+             return reply;
+         },
+         "REST request failed: The connection closed after 60 of the answer's ", "bytes"},
+        {"500 cut in the body",
+         [] {
+             HttpReply reply = HttpReply::Json(Station("K2AA", "Al", "Troy"), 500);
+             reply.cutBodyAfter = 60;
+             return reply;
+         },
+         "REST request failed: The connection closed after 60 of the answer's ", "bytes"},
+        {"404 cut in the body",
+         [] {
+             HttpReply reply = HttpReply::Json(Station("K2AA", "Al", "Troy"), 404);
+             reply.cutBodyAfter = 60;
+             return reply;
+         },
+         "REST request failed: The connection closed after 60 of the answer's ", "bytes"},
+        {"redirect loop", [] { return HttpReply::Redirect("/v1/K2AA/json/Zorv"); },
+         "REST request failed: Too many redirects", ""},
+        {"compressed answer too large once unpacked",
+         [] { return HttpReply::Gzipped(HttpReply::Json(QByteArray(2 << 20, ' ') + "{}")); },
+         "REST request failed: The answer is larger than 1048576 bytes", ""},
+        // Far more unpacked than packed: the transport refuses it before it
+        // counts as received.
+        {"compressed answer refused by the transport", [bomb] { return bomb; },
+         "REST request failed: Decompression failed", ""},
+        {"unknown charset and bytes that are not UTF-8",
+         [] {
+             return HttpReply::Text(Station("K2AA", "J\xfcrgen", "Troy"), 200,
+                                    "application/json; charset=koi8-r");
+         },
+         "invalid UTF8 string", ""},
         {"closed port", nullptr, "REST request failed: Connection refused", ""},
         {"no such protocol", nullptr, "REST request failed: ", "ftp"},
     };

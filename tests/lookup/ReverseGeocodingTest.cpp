@@ -1,8 +1,10 @@
 // Reverse geocoding from the window: the "Geocode" button and the map's
 // double-click send the request to a local service, and the answer goes into
 // the communications log as eleven plain lines.
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -205,6 +207,98 @@ TEST_F(ReverseGeocoding, AnswerThatNeverComesEndsAfterTheTimeout) {
     ASSERT_TRUE(AllHandled(5000));
     EXPECT_EQ(LogLines(), QStringList{QString(44, '-')});
     EXPECT_EQ(errors.size(), 1);
+}
+
+// The limit runs from the request to the end of the answer: bytes that keep
+// coming do not extend it, and an answer that trickles in within it is read.
+TEST_F(ReverseGeocoding, TheTimeoutCoversTheWholeAnswerHoweverItTrickles) {
+    form->TMSFNCGeocoding1->TimeoutMs = 300;
+    {
+        SCOPED_TRACE("a byte every 50 ms of an answer that would take seconds");
+        server.SetHandler([](const HttpExchange&) {
+            HttpReply reply = HttpReply::Json(kCityAnswer);
+            reply.trickleMs = 50;
+            return reply;
+        });
+        QElapsedTimer sinceRequest;
+        sinceRequest.start();
+        form->RevGeoButtonClick();
+        ASSERT_TRUE(AllHandled(10000));
+        EXPECT_LT(sinceRequest.elapsed(), 2000); // the answer alone would take 20 s
+        EXPECT_EQ(LogLines(), QStringList{QString(44, '-')});
+        ASSERT_EQ(errors.size(), 1);
+    }
+    {
+        SCOPED_TRACE("a short answer trickled within the limit");
+        ClearLog();
+        errors.clear();
+        const QByteArray shortAnswer = R"({"display_name":"Ebnat"})";
+        server.SetHandler([shortAnswer](const HttpExchange&) {
+            HttpReply reply = HttpReply::Json(shortAnswer);
+            reply.trickleMs = 2;
+            return reply;
+        });
+        form->TMSFNCGeocoding1->TimeoutMs = 5000;
+        form->RevGeoButtonClick();
+        ASSERT_TRUE(AllHandled(10000));
+        ASSERT_EQ(LogLines().size(), 11);
+        EXPECT_EQ(LogLines()[1], "ADDR: Ebnat");
+        EXPECT_TRUE(errors.isEmpty());
+    }
+}
+
+// The desktop's language does not reach the service. Qt reads the desktop's
+// locale once per process, so the request is sent from a second run of this
+// test program under a German locale, and checked here on the wire.
+TEST(ReverseGeocodingRequest, CarriesNoLanguageOfTheDesktop) {
+    const QString childService = qEnvironmentVariable("ZORV_GEOCODER_UNDER_TEST");
+    if (!childService.isEmpty()) {
+        ASSERT_EQ(QLocale::system().name(), QStringLiteral("de_DE"));
+        TTMSFNCGeocoding geocoder;
+        geocoder.ServiceUrl = childService;
+        int results = 0;
+        geocoder.OnGetReverseGeocodingResult = [&](QObject*, const TGeocodingRequest&) {
+            ++results;
+        };
+        geocoder.GetReverseGeocoding(48.5, 9.25);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return results == 1; }, 10000));
+        return;
+    }
+
+    HttpTestServer server;
+    server.SetHandler([](const HttpExchange&) { return HttpReply::Json(kCityAnswer); });
+    ASSERT_TRUE(server.Start());
+    const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "de_DE.UTF-8");
+    environment.insert("LANG", "de_DE.UTF-8");
+    environment.insert("LANGUAGE", "de_DE:de");
+    environment.insert("ZORV_GEOCODER_UNDER_TEST", server.BaseUrl());
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QLatin1String(self->test_suite_name()), QLatin1String(self->name()))});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const HttpExchange& request = requests[0];
+    EXPECT_EQ(request.target, "/reverse?lat=48.5&lon=9.25&accept-language=&format=jsonv2");
+    EXPECT_EQ(request.HeaderCount("Accept-Language"), 1);
+    EXPECT_EQ(request.Header("Accept-Language"), "*");
+    EXPECT_EQ(request.Header("User-Agent"), "Zorvdesk/1.0.5.0");
+    // Besides those two, only what the HTTP connection itself needs.
+    const QList<QByteArray> transport = {"host", "connection", "accept-encoding"};
+    for (const auto& [name, value] : request.headers) {
+        const QByteArray lower = name.toLower();
+        if (lower != "accept-language" && lower != "user-agent") {
+            EXPECT_TRUE(transport.contains(lower))
+                << name.toStdString() << ": " << value.toStdString();
+        }
+    }
 }
 
 TEST_F(ReverseGeocoding, TwoAnswersInReverseOrderGiveTwoWholeBlocksInArrivalOrder) {

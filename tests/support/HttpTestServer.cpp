@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <array>
 #include <memory>
 
 namespace {
@@ -39,6 +40,39 @@ bool ParseHead(const QByteArray& head, HttpExchange& out) {
         out.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
     }
     return true;
+}
+
+quint32 Crc32(const QByteArray& data) {
+    static const auto table = [] {
+        std::array<quint32, 256> entries{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            entries[n] = c;
+        }
+        return entries;
+    }();
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : data)
+        crc = table[(crc ^ static_cast<quint8>(byte)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void AppendLittleEndian(QByteArray& out, quint32 value) {
+    for (int shift = 0; shift < 32; shift += 8)
+        out += char((value >> shift) & 0xFF);
+}
+
+// RFC 1952 around the deflate stream that qCompress wraps in a length and zlib's
+// two-byte header and Adler-32 trailer.
+QByteArray Gzip(const QByteArray& data) {
+    const QByteArray zlib = qCompress(data, 9);
+    QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\xff", 10);
+    out += zlib.mid(4 + 2, zlib.size() - 4 - 2 - 4);
+    AppendLittleEndian(out, Crc32(data));
+    AppendLittleEndian(out, quint32(data.size()));
+    return out;
 }
 
 QByteArray Serialise(const HttpReply& reply) {
@@ -80,6 +114,20 @@ HttpReply HttpReply::Text(const QByteArray& body, int status, const QByteArray& 
                                    : "Status";
     reply.headers.append({"Content-Type", contentType});
     reply.body = body;
+    return reply;
+}
+
+HttpReply HttpReply::Redirect(const QByteArray& location, int status) {
+    HttpReply reply;
+    reply.status = status;
+    reply.reason = "Found";
+    reply.headers.append({QByteArray("Location"), location});
+    return reply;
+}
+
+HttpReply HttpReply::Gzipped(HttpReply reply) {
+    reply.body = Gzip(reply.body);
+    reply.headers.append({QByteArray("Content-Encoding"), QByteArray("gzip")});
     return reply;
 }
 
@@ -157,8 +205,34 @@ private:
 
     void Send(QTcpSocket* socket, const HttpReply& reply) {
         socket->setProperty("answered", true);
-        socket->write(Serialise(reply));
+        QByteArray wire = Serialise(reply);
+        const qsizetype bodySent = reply.cutBodyAfter >= 0
+                                       ? qMin(reply.cutBodyAfter, reply.body.size())
+                                       : reply.body.size();
+        wire.chop(reply.body.size() - bodySent);
+        if (reply.trickleMs > 0) {
+            Trickle(socket, wire, wire.size() - bodySent, reply.trickleMs);
+            return;
+        }
+        socket->write(wire);
         socket->disconnectFromHost();
+    }
+
+    // The head at once, then a byte at a time; the timer goes with the socket
+    // when the client gives up.
+    void Trickle(QTcpSocket* socket, const QByteArray& wire, qsizetype headBytes, int everyMs) {
+        socket->write(wire.left(headBytes));
+        auto* timer = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(headBytes);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, wire, sent] {
+            if (*sent >= wire.size()) {
+                timer->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(wire.mid((*sent)++, 1));
+        });
+        timer->start(everyMs);
     }
 
     HttpTestServer& owner;

@@ -37,10 +37,19 @@ struct HttpReply {
     int delayMs = 0;             // answer this much later
     bool never = false;          // keep the connection open and never answer
     bool dropConnection = false; // close the connection without any answer
+    // Close the connection after this many bytes of the body (the head still
+    // announces the whole body); -1 sends it all.
+    qsizetype cutBodyAfter = -1;
+    // Send the head at once and then the body one byte every this many ms.
+    int trickleMs = 0;
 
     static HttpReply Json(const QByteArray& body, int status = 200);
     static HttpReply Text(const QByteArray& body, int status = 200,
                           const QByteArray& contentType = "text/plain");
+    // A redirect to `location` (a path on the same server, or an address).
+    static HttpReply Redirect(const QByteArray& location, int status = 302);
+    // The same reply with its body compressed by gzip ("Content-Encoding: gzip").
+    static HttpReply Gzipped(HttpReply reply);
 };
 
 class HttpTestServer {

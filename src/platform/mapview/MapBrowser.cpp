@@ -2,13 +2,14 @@
 // the resources, with a web channel that carries the page's events back.
 // Loaded by the view the first time it is shown (see platform/MapBrowser.h).
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QOpenGLContext>
 #include <QPointer>
 #include <QVariantMap>
 #include <QWebChannel>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include "platform/MapBrowser.h"
@@ -30,7 +31,28 @@ void EnsureShareContext() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
+const QUrl& MapPageUrl() {
+    static const QUrl url(QStringLiteral("qrc:/zorvmap/map.html"));
+    return url;
+}
+
+QString TerminationText(QWebEnginePage::RenderProcessTerminationStatus status) {
+    switch (status) {
+    case QWebEnginePage::NormalTerminationStatus:
+        return QStringLiteral("normally");
+    case QWebEnginePage::AbnormalTerminationStatus:
+        return QStringLiteral("abnormally");
+    case QWebEnginePage::CrashedTerminationStatus:
+        return QStringLiteral("crashed");
+    case QWebEnginePage::KilledTerminationStatus:
+        return QStringLiteral("killed");
+    }
+    return QStringLiteral("status %1").arg(int(status));
+}
+
 // The page's end of the channel: its settings, and its events for the view.
+// The page reports where the operator moved the map, and a page loaded again
+// starts there; the settings stay the same for the life of one page.
 class MapBridge : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantMap config READ config CONSTANT)
@@ -42,26 +64,38 @@ public:
 public slots:
     void mapDblClick(double latitude, double longitude) { host_->MapDblClick(latitude, longitude); }
     void mapDrawn() { host_->MapDrawn(); }
+    void viewChanged(double latitude, double longitude, double zoom) {
+        config_[QStringLiteral("latitude")] = latitude;
+        config_[QStringLiteral("longitude")] = longitude;
+        config_[QStringLiteral("zoom")] = zoom;
+    }
 
 private:
     QVariantMap config_;
     IMapBrowserHost* host_;
 };
 
-// The map page stays put: a link in it (the tile licence's) opens in the
-// desktop's own browser instead of replacing the map.
+// The map page stays put: every navigation away from it is refused. A web
+// link the operator clicks (the tile licence's) goes to the desktop's own
+// browser; anything else is simply not followed.
 class MapPage : public QWebEnginePage {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    MapPage(QWebEngineProfile* profile, IMapBrowserHost* host, QObject* parent)
+        : QWebEnginePage(profile, parent), host_(host) {}
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
         if (url.scheme() == QLatin1String("qrc"))
             return true;
-        if (type == NavigationTypeLinkClicked && isMainFrame)
-            QDesktopServices::openUrl(url);
+        const bool web =
+            url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http");
+        if (type == NavigationTypeLinkClicked && isMainFrame && web)
+            host_->OpenLink(url);
         return false;
     }
+
+private:
+    IMapBrowserHost* host_;
 };
 
 class MapBrowser : public IMapBrowser {
@@ -77,7 +111,10 @@ public:
         view_ = new QWebEngineView(parent);
         view_->setObjectName(QStringLiteral("MapBrowserView"));
         view_->setContextMenuPolicy(Qt::NoContextMenu);
-        auto* page = new MapPage(profile_, view_);
+        auto* page = new MapPage(profile_, host, view_);
+        // A URL or file dropped on the map is not followed at all: the page
+        // would refuse it anyway, and it is not the operator's link to open.
+        page->settings()->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
         auto* channel = new QWebChannel(page);
         const QVariantMap config{
             {QStringLiteral("latitude"), settings.Latitude},
@@ -89,20 +126,27 @@ public:
         };
         channel->registerObject(QStringLiteral("bridge"), new MapBridge(config, host, page));
         page->setWebChannel(channel);
-        QObject::connect(page, &QWebEnginePage::loadFinished, view_, [host](bool ok) {
-            if (!ok)
-                host->BrowserFailed(QStringLiteral("The map page could not be loaded."));
-        });
+        // A refused navigation ends as a load of its own address that stopped
+        // (and as loadFinished(false)); only a failed load of the map page
+        // itself is the map's failure.
+        QObject::connect(page, &QWebEnginePage::loadingChanged, view_,
+                         [host](const QWebEngineLoadingInfo& info) {
+                             if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+                                 info.url() == MapPageUrl())
+                                 host->BrowserFailed(
+                                     QStringLiteral("The map page could not be loaded."));
+                         });
         QObject::connect(
             page, &QWebEnginePage::renderProcessTerminated, view_,
             [host](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
                 if (status != QWebEnginePage::NormalTerminationStatus)
-                    host->BrowserFailed(
-                        QStringLiteral("The browser's page process ended (exit code %1).")
+                    host->PageProcessEnded(
+                        QStringLiteral("The browser's page process ended (%1, exit code %2).")
+                            .arg(TerminationText(status))
                             .arg(exitCode));
             });
         view_->setPage(page);
-        page->load(QUrl(QStringLiteral("qrc:/zorvmap/map.html")));
+        page->load(MapPageUrl());
     }
 
     ~MapBrowser() override {
@@ -118,6 +162,15 @@ public:
                 if (done)
                     done(value);
             });
+    }
+
+    void ReloadPage() override {
+        if (view_)
+            view_->page()->load(MapPageUrl());
+    }
+
+    qint64 RenderProcessId() const override {
+        return view_ ? view_->page()->renderProcessPid() : 0;
     }
 
 private:

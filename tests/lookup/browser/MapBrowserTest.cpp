@@ -11,7 +11,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <cmath>
+#include <csignal>
 #include <iostream>
+#include <sys/types.h>
 
 #include "platform/Geocoding.h"
 #include "platform/LabeledEdit.h"
@@ -92,6 +94,35 @@ protected:
         });
         EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000)) << script.toStdString();
         return result;
+    }
+
+    // Shows the "Maps" tab and waits until the map is drawn.
+    void ShowMap() {
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        QSignalSpy drawn(form->TMSFNCOpenLayers1, &TTMSFNCOpenLayers::MapReady);
+        form->PageControl1->setCurrentWidget(form->Maps);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !drawn.isEmpty() || !form->TMSFNCOpenLayers1->FailureText().isEmpty(); },
+            60000));
+        ASSERT_EQ(drawn.size(), 1) << form->TMSFNCOpenLayers1->FailureText().toStdString();
+    }
+
+    // A double-click `offset` pixels off the map's centre, as the operator
+    // makes it; true when it filled the edits and the address reached the log.
+    bool DoubleClickGeocodes(QPoint offset) {
+        QWidget* input = form->TMSFNCOpenLayers1->Browser()->Widget()->focusProxy();
+        if (!input)
+            return false;
+        form->LatEdit->SetText(QString());
+        ClearLog();
+        const std::size_t asked = geocoder.Requests().size();
+        const QPoint at = QPoint(input->width() / 2, input->height() / 2) + offset;
+        QTest::mouseClick(input, Qt::LeftButton, {}, at);
+        QTest::mouseClick(input, Qt::LeftButton, {}, at);
+        return QTest::qWaitFor([&] { return !form->LatEdit->Text().isEmpty(); }, 10000) &&
+               geocoder.WaitForRequests(asked + 1, 10000) &&
+               QTest::qWaitFor([&] { return LogLines().size() == 11; }, 10000);
     }
 
     void Screenshot(const char* name) {
@@ -179,6 +210,117 @@ TEST_F(MapBrowser, ShowsTheMapAndGeocodesADoubleClickedPoint) {
         form->PageControl1->setCurrentWidget(form->Terminal);
         QTest::qWait(50);
         Screenshot("tab-terminal-geocoded");
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// The map refuses to be navigated away: a click on the tile licence's link
+// goes to the desktop's browser (here a recorder), a form sent from the page
+// goes nowhere, and the map stays drawn and answers double-clicks.
+TEST_F(MapBrowser, RefusedNavigationsLeaveTheMapWorking) {
+    TTMSFNCOpenLayers* map = form->TMSFNCOpenLayers1;
+    QList<QUrl> opened;
+    map->OpenExternally = [&](const QUrl& url) { opened << url; };
+    ShowMap();
+    QObject* view = map->Browser()->Widget();
+    QSignalSpy loads(view, SIGNAL(loadFinished(bool)));
+
+    {
+        SCOPED_TRACE("a click on the licence link");
+        const QVariantList centre =
+            Script("(() => { const r = document.querySelector('.ol-attribution a')"
+                   ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / "
+                   "2]; })()")
+                .toList();
+        ASSERT_EQ(centre.size(), 2);
+        QWidget* input = map->Browser()->Widget()->focusProxy();
+        QTest::mouseClick(input, Qt::LeftButton, {},
+                          QPoint(qRound(centre[0].toDouble()), qRound(centre[1].toDouble())));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 10000));
+        EXPECT_EQ(opened, QList<QUrl>{QUrl("https://www.openstreetmap.org/copyright")});
+        ASSERT_TRUE(loads.wait(10000)); // the refusal, as the browser reports it
+    }
+    {
+        SCOPED_TRACE("a form sent from the page");
+        Script("const form = document.createElement('form'); "
+               "form.action = 'https://example.invalid/elsewhere'; "
+               "document.body.appendChild(form); form.submit()");
+        ASSERT_TRUE(loads.wait(10000));
+        EXPECT_EQ(opened.size(), 1); // only a clicked link goes to the desktop's browser
+    }
+    QTest::qWait(100); // anything the refusals set off has run
+    EXPECT_TRUE(map->FailureText().isEmpty()) << map->FailureText().toStdString();
+    ASSERT_NE(map->Browser(), nullptr);
+    EXPECT_EQ(Script("location.href").toString(), "qrc:/zorvmap/map.html");
+    EXPECT_TRUE(map->IsDrawn());
+    EXPECT_TRUE(DoubleClickGeocodes(QPoint(-80, 40)));
+    Screenshot("tab-maps-after-refused-navigation");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// When the page's render process ends, the page is loaded again where the
+// operator left the map; a process that keeps ending before the map is drawn
+// gives up after a few tries and says why.
+TEST_F(MapBrowser, AnEndedPageProcessIsReplacedABoundedNumberOfTimes) {
+    TTMSFNCOpenLayers* map = form->TMSFNCOpenLayers1;
+    ShowMap();
+    Script("zorvMap.getView().setCenter(ol.proj.fromLonLat([-73.9857, 40.7484])); "
+           "zorvMap.getView().setZoom(14)");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QVariantMap view = Script("zorvView()").toMap();
+            return view["zoom"].toDouble() == 14 && !view["animating"].toBool();
+        },
+        10000));
+    QTest::qWait(200); // the page's report of the new view reaches the console
+
+    QSignalSpy drawn(map, &TTMSFNCOpenLayers::MapReady);
+    const qint64 first = map->Browser()->RenderProcessId();
+    ASSERT_GT(first, 0);
+    ASSERT_EQ(::kill(pid_t(first), SIGKILL), 0);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !drawn.isEmpty() || !map->FailureText().isEmpty(); }, 60000));
+    ASSERT_EQ(drawn.size(), 1) << map->FailureText().toStdString();
+    {
+        SCOPED_TRACE("the page is back, with a new process, where the operator left it");
+        EXPECT_TRUE(map->FailureText().isEmpty());
+        const qint64 second = map->Browser()->RenderProcessId();
+        EXPECT_GT(second, 0);
+        EXPECT_NE(second, first);
+        EXPECT_EQ(Script("location.href").toString(), "qrc:/zorvmap/map.html");
+        const QVariantMap view = Script("zorvView()").toMap();
+        EXPECT_EQ(view["zoom"].toDouble(), 14);
+        EXPECT_NEAR(view["latitude"].toDouble(), 40.7484, 1e-6);
+        EXPECT_NEAR(view["longitude"].toDouble(), -73.9857, 1e-6);
+        EXPECT_TRUE(DoubleClickGeocodes(QPoint(60, 30)));
+        Screenshot("tab-maps-after-page-process-ended");
+    }
+
+    {
+        SCOPED_TRACE("a process that ends before every drawing");
+        qint64 killed = map->Browser()->RenderProcessId();
+        for (int round = 0; round <= TTMSFNCOpenLayers::PageReloadsInARow; ++round) {
+            ASSERT_EQ(::kill(pid_t(killed), SIGKILL), 0) << "round " << round;
+            if (round == TTMSFNCOpenLayers::PageReloadsInARow)
+                break;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    const qint64 now = map->Browser() ? map->Browser()->RenderProcessId() : 0;
+                    if (now <= 0 || now == killed)
+                        return false;
+                    killed = now;
+                    return true;
+                },
+                30000))
+                << "round " << round;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !map->FailureText().isEmpty(); }, 30000));
+        const QString text = map->FailureText();
+        EXPECT_TRUE(text.startsWith("Could not initialize the map browser!")) << text.toStdString();
+        EXPECT_TRUE(text.contains("page process ended")) << text.toStdString();
+        EXPECT_TRUE(text.contains("3 times in a row")) << text.toStdString();
+        EXPECT_EQ(map->Browser(), nullptr);
+        EXPECT_EQ(drawn.size(), 1); // no drawing in between
     }
     EXPECT_TRUE(errors.isEmpty());
 }

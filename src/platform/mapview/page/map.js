@@ -1,6 +1,7 @@
 'use strict';
-// The map of the "Maps" tab: OpenStreetMap tiles at the console's start view,
-// nothing drawn on top. A double-click reports the point under the cursor.
+// The map of the "Maps" tab: OpenStreetMap tiles at the console's start view
+// (or where the operator left it, when the page is loaded again), nothing
+// drawn on top. A double-click reports the point under the cursor.
 
 new QWebChannel(qt.webChannelTransport, (channel) => start(channel.objects.bridge));
 
@@ -44,6 +45,13 @@ function start(bridge) {
   });
 
   map.once('rendercomplete', () => bridge.mapDrawn());
+  // Where the operator left the map, so that a page loaded again (after its
+  // process ended) comes back there.
+  map.on('moveend', () => {
+    const view = map.getView();
+    const [longitude, latitude] = ol.proj.toLonLat(view.getCenter());
+    bridge.viewChanged(latitude, longitude, view.getZoom());
+  });
   map.on('dblclick', (event) => {
     const [longitude, latitude] = ol.proj.toLonLat(event.coordinate);
     bridge.mapDblClick(latitude, longitude);
