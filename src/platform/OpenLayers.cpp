@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/Label.h"
+
 #ifndef ZORV_USER_AGENT
 #define ZORV_USER_AGENT "Zorvdesk/0.0.0.0"
 #endif
@@ -111,7 +113,7 @@ void QuietLateStartWarning(QtMsgType type, const QMessageLogContext& context, co
 } // namespace
 
 TTMSFNCOpenLayers::TTMSFNCOpenLayers(QWidget* parent)
-    : QFrame(parent), layout_(new QVBoxLayout(this)), note_(new QLabel(this)) {
+    : QFrame(parent), layout_(new QVBoxLayout(this)), note_(new TLabel(this)) {
     layout_->setContentsMargins(0, 0, 0, 0);
     note_->setObjectName(QStringLiteral("MapNote"));
     note_->setAlignment(Qt::AlignCenter);
