@@ -21,12 +21,29 @@ void TLabel::SetTextFit(TTextFit fit) {
 }
 
 namespace {
+// A line elided in the middle keeps its last word whole where that word takes
+// at most half the room: a port's state ("Active"), a sync's "FAILED".
+QString ElidedInTheMiddle(const QString& line, const QFontMetricsF& metrics, qreal room) {
+    const qsizetype space = line.lastIndexOf(QLatin1Char(' '));
+    if (space > 0) {
+        const QString tail = line.mid(space);
+        const qreal tailWidth = metrics.horizontalAdvance(tail);
+        if (tailWidth <= room / 2)
+            return metrics.elidedText(line.left(space), Qt::ElideRight, room - tailWidth) + tail;
+    }
+    return metrics.elidedText(line, Qt::ElideMiddle, room);
+}
+
 QString ElidedLines(const QString& text, const QFont& font, const QPaintDevice* device,
                     Qt::TextElideMode mode, qreal room) {
     const QFontMetricsF metrics(font, device);
     QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        line = metrics.elidedText(line, mode, room);
+    for (QString& line : lines) {
+        if (metrics.horizontalAdvance(line) <= room)
+            continue;
+        line = mode == Qt::ElideMiddle ? ElidedInTheMiddle(line, metrics, room)
+                                       : metrics.elidedText(line, mode, room);
+    }
     return lines.join(QLatin1Char('\n'));
 }
 } // namespace

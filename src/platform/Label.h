@@ -9,8 +9,9 @@
 //   below that;
 // - ElideMiddle, ElideRight: drawn in its font, with "…" for what does not
 //   fit, in the middle (a port name's start and its state stay in view) or at
-//   the end (the start, which matters, stays); the whole text is then the
-//   label's tooltip.
+//   the end (the start, which matters, stays); elided in the middle, a last
+//   word that takes at most half the room stays whole. The whole text is
+//   then the label's tooltip.
 // text() always holds the whole text.
 #include <QLabel>
 
