@@ -3,6 +3,7 @@
 // widest value, no glyph is cut at the field's edge. The same table runs again
 // at twice the pixel density, in a process of its own.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -147,6 +148,14 @@ protected:
             << "\"" << Str(field.text) << "\" in " << Str(QFontInfo(field.font).family()) << " "
             << QFontInfo(field.font).pixelSize() << " px";
         const qreal ratio = shot.devicePixelRatio();
+        // The last value of each field stays as a picture for the eye.
+        const QString folder = QStringLiteral(ZORV_BUILD_DIR "/screenshots/fields");
+        QDir().mkpath(folder);
+        shot.copy(QRectF(QRectF(field.area).topLeft() * ratio, QRectF(field.area).size() * ratio)
+                      .toAlignedRect()
+                      .adjusted(-4, -4, 4, 4))
+            .save(
+                QStringLiteral("%1/%2@%3x.png").arg(folder, QString::fromLatin1(what)).arg(ratio));
         const TTextExtent needed = MeasureText(field.font, field.text, field.host);
         std::printf("[ field    ] %-28s | %-30s | %s %d px | room %.1f px (x%.0f)\n", what,
                     Str(field.text.trimmed()).c_str(), Str(QFontInfo(field.font).family()).c_str(),
