@@ -176,9 +176,12 @@ TEST_F(WholeValues, FrequenciesUpTo470MegahertzInBothVfos) {
         const char* value;
         const char* shown;
     } rows[] = {
-        {"470000000;", "470.000.000"}, // the top of the supported radios' range
-        {"432100000;", "432.100.000"}, {"144174000;", "144.174.000"},
-        {"014074000;", "14.074.000"},  {"001840000;", "1.840.000"},
+        {"001840000;", "1.840.000"},
+        {"014074000;", "14.074.000"},
+        {"144174000;", "144.174.000"},
+        {"432100000;", "432.100.000"},
+        // The top of the supported radios' range.
+        {"470000000;", "470.000.000"},
     };
     for (const auto& row : rows) {
         Reply(std::string("FA") + row.value);
@@ -203,10 +206,10 @@ TEST_F(WholeValues, GridSquareInItsThreePlaces) {
     };
     const Row rows[] = {
         {"widest grid square", {RmcAt(widest.latitude, widest.longitude)}, widest.text},
+        {"a position out of range", {RmcAt(95, 11.5167)}, QStringLiteral("ERROR")},
         {"no position after a fix",
          {RmcAt(48.1173, 11.5167), WithChecksum("GPRMC,123519.00,V,,,,,,,090324,,,N")},
          QStringLiteral("Unknown")},
-        {"a position out of range", {RmcAt(95, 11.5167)}, QStringLiteral("ERROR")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
