@@ -29,6 +29,7 @@
 #include "platform/OpenLayers.h"
 #include "platform/PlainText.h"
 #include "support/HttpTestServer.h"
+#include "support/NmeaText.h"
 
 namespace {
 
@@ -91,16 +92,6 @@ QString HoverToolTip(QWidget* widget, QPoint at) {
     QHelpEvent hover(QEvent::ToolTip, at, widget->mapToGlobal(at));
     QApplication::sendEvent(widget, &hover);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
-}
-
-// The XOR checksum a receiver puts after "*".
-std::string WithChecksum(const std::string& body) {
-    unsigned sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02X", sum);
-    return "$" + body + "*" + hex;
 }
 
 // The window with the trap in the working folder, where a relative picture
@@ -170,7 +161,7 @@ TEST_F(OutsideText, EveryPlaceShowsItAsText) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
 
     const std::string ggaWithoutTime =
-        WithChecksum("GPGGA,,," + kHostile.toStdString() + ",N,,E,0,00,,,M,,M,,");
+        NmeaWithChecksum("GPGGA,,," + kHostile.toStdString() + ",N,,E,0,00,,,M,,M,,");
 
     struct Place {
         const char* what;

@@ -23,21 +23,13 @@
 #include "platform/Label.h"
 #include "platform/LabeledEdit.h"
 #include "platform/VrDigitGroup.h"
+#include "support/NmeaText.h"
 #include "support/TextInk.h"
 
 namespace {
 
 std::string Str(const QString& s) {
     return s.toStdString();
-}
-
-std::string WithChecksum(const std::string& body) {
-    unsigned sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02X", sum);
-    return "$" + body + "*" + hex;
 }
 
 // A 13-field RMC sentence with a valid fix at the given degrees.
@@ -49,9 +41,9 @@ std::string RmcAt(double latitude, double longitude) {
         std::snprintf(text, sizeof text, "%0*d%07.4f", width, whole, (a - whole) * 60);
         return std::string(text);
     };
-    return WithChecksum("GPRMC,123519.00,A," + field(latitude, 2) + (latitude < 0 ? ",S," : ",N,") +
-                        field(longitude, 3) + (longitude < 0 ? ",W," : ",E,") +
-                        "0.0,0.0,090324,,,A");
+    return NmeaWithChecksum("GPRMC,123519.00,A," + field(latitude, 2) +
+                            (latitude < 0 ? ",S," : ",N,") + field(longitude, 3) +
+                            (longitude < 0 ? ",W," : ",E,") + "0.0,0.0,090324,,,A");
 }
 
 // Of `choices`, the character that takes the most room in `font`.
@@ -208,7 +200,7 @@ TEST_F(WholeValues, GridSquareInItsThreePlaces) {
         {"widest grid square", {RmcAt(widest.latitude, widest.longitude)}, widest.text},
         {"a position out of range", {RmcAt(95, 11.5167)}, QStringLiteral("ERROR")},
         {"no position after a fix",
-         {RmcAt(48.1173, 11.5167), WithChecksum("GPRMC,123519.00,V,,,,,,,090324,,,N")},
+         {RmcAt(48.1173, 11.5167), NmeaWithChecksum("GPRMC,123519.00,V,,,,,,,090324,,,N")},
          QStringLiteral("Unknown")},
     };
     for (const Row& row : rows) {
@@ -263,9 +255,9 @@ TEST_F(WholeValues, ClockAndGpsTimeLabels) {
 
     // The GPS time, and the widest text a damaged time field gives.
     for (const char* time : {"235959.99", "2x5y5z.w9"}) {
-        Sentence(WithChecksum(std::string("GPGGA,") + time +
-                              ",4807.038,N,01131.000,E,1,08,0.9,"
-                              "545.4,M,46.9,M,,"));
+        Sentence(NmeaWithChecksum(std::string("GPGGA,") + time +
+                                  ",4807.038,N,01131.000,E,1,08,0.9,"
+                                  "545.4,M,46.9,M,,"));
         EXPECT_TRUE(form->GpsTimeLabel->text().startsWith("GPS: "));
         ExpectWhole("GpsTimeLabel", OfLabel(form->GpsTimeLabel));
     }
