@@ -240,16 +240,18 @@ void TForm1::BuildLayout() {
     Button2->setVisible(false);
 
     AdvPanel1 = Placed(new TAdvPanel(client), "AdvPanel1", {281, 21, 421, 77});
-    VFO_A_Field =
+    TLabel* vfoA =
         MakeLabel(AdvPanel1, "VFO_A_Field", QStringLiteral("0.000.000"), {14, 14, 225, 49});
-    VFO_A_Field->setFont(PixelFont("Segoe UI", 40));
-    VFO_B_Field =
+    vfoA->setFont(PixelFont("Segoe UI", 40));
+    TLabel* vfoB =
         MakeLabel(AdvPanel1, "VFO_B_Field", QStringLiteral("0.000.000"), {262, 32, 145, 25});
-    VFO_B_Field->setFont(PixelFont("Segoe UI", 20, false, true));
-    for (QLabel* vfo : {VFO_A_Field, VFO_B_Field}) {
+    vfoB->setFont(PixelFont("Segoe UI", 20, false, true));
+    VFO_A_Field = vfoA;
+    VFO_B_Field = vfoB;
+    for (TLabel* vfo : {vfoA, vfoB}) {
         // Every frequency shows whole, up to 470 MHz, whatever face stands
         // in for the design's.
-        static_cast<TLabel*>(vfo)->SetTextFit(TTextFit::Shrink);
+        vfo->SetTextFit(TTextFit::Shrink);
         vfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QPalette lime = vfo->palette();
         lime.setColor(QPalette::WindowText, QColor(0, 255, 0));
@@ -325,21 +327,24 @@ void TForm1::BuildLayout() {
     VrLevelBar1->SetPeakDelay(2000);
     VrLevelBar1->SetPeakSpeed(1);
 
-    LclTimeLabel =
+    TLabel* localTime =
         MakeLabel(meters, "LclTimeLabel", QStringLiteral("LCL:  12:34:56.789"), {620, 8, 300, 22});
-    UtcTimeLabel =
+    TLabel* utcTime =
         MakeLabel(meters, "UtcTimeLabel", QStringLiteral("UTC:  12:34:56.789"), {620, 32, 300, 22});
-    GpsTimeLabel =
+    TLabel* gpsTime =
         MakeLabel(meters, "GpsTimeLabel", QStringLiteral("GPS: <unlocked>"), {620, 56, 400, 22});
-    for (QLabel* clock : {LclTimeLabel, UtcTimeLabel, GpsTimeLabel})
+    for (TLabel* clock : {localTime, utcTime, gpsTime})
         clock->setFont(ClockFont());
-    for (QLabel* clock : {LclTimeLabel, UtcTimeLabel})
-        static_cast<TLabel*>(clock)->SetTextFit(TTextFit::Shrink);
+    for (TLabel* clock : {localTime, utcTime})
+        clock->SetTextFit(TTextFit::Shrink);
     // A sentence without a time follows "UNLOCKED." on the same line; the
     // time and that word are what the operator reads, the sentence is in the
     // log (and the label's tooltip).
-    static_cast<TLabel*>(GpsTimeLabel)->SetTextFit(TTextFit::ElideRight);
-    GpsTimeLabel->setVisible(false);
+    gpsTime->SetTextFit(TTextFit::ElideRight);
+    gpsTime->setVisible(false);
+    LclTimeLabel = localTime;
+    UtcTimeLabel = utcTime;
+    GpsTimeLabel = gpsTime;
 
     PO_Meter = MakeMeter(meters, "PO_Meter", {16, 90, 176, 128}, 0, 125, QStringLiteral("PWR"));
     ALC_Meter = MakeMeter(meters, "ALC_Meter", {204, 90, 176, 128}, 0, 25, QStringLiteral("ALC"));

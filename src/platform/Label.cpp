@@ -53,7 +53,8 @@ TLabel::TDrawnText TLabel::DrawnText() const {
     if (fit_ == TTextFit::Clip)
         return drawn;
     const qreal room = drawn.Rect.width();
-    Qt::TextElideMode elide = fit_ == TTextFit::ElideMiddle ? Qt::ElideMiddle : Qt::ElideRight;
+    const Qt::TextElideMode elide =
+        fit_ == TTextFit::ElideMiddle ? Qt::ElideMiddle : Qt::ElideRight;
     if (fit_ == TTextFit::Shrink)
         drawn.Font =
             FittedFont(drawn.Font, drawn.Text, room, this, SmallestFittedPixels(drawn.Font));
