@@ -8,6 +8,7 @@
 
 #include "app/TForm1.h"
 #include "platform/ErrorBox.h"
+#include "platform/Label.h"
 #include "platform/VersionInfo.h"
 
 TSplashScreenDlg* SplashScreenDlg = nullptr;
@@ -15,7 +16,7 @@ TSplashScreenDlg* SplashScreenDlg = nullptr;
 namespace {
 
 QLabel* CentredLabel(QWidget* parent, const char* name, const QRect& place, const QString& text) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(place);
     label->setAlignment(Qt::AlignCenter);
@@ -102,7 +103,7 @@ TSplashScreenDlg::TSplashScreenDlg(QWidget* owner) : QDialog(owner) {
     Bevel1->setFrameShape(QFrame::Box);
     Bevel1->setFrameShadow(QFrame::Sunken);
 
-    Image1 = new QLabel(this);
+    Image1 = new TLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(144, 24, 155, 89);
     Image1->setAlignment(Qt::AlignCenter);

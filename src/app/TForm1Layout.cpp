@@ -20,6 +20,7 @@
 #include "platform/AdvSmoothGauge.h"
 #include "platform/AdvSmoothToggleButton.h"
 #include "platform/Geocoding.h"
+#include "platform/Label.h"
 #include "platform/LabeledEdit.h"
 #include "platform/Memo.h"
 #include "platform/OpenLayers.h"
@@ -64,8 +65,8 @@ template <class W> W* Placed(W* widget, const char* name, const QRect& place) {
 // Text at the top left, as the design toolkit's labels have it: a text that
 // ends in a line break (the clock labels' does) would otherwise be centred
 // as two lines and lose the top of its first.
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place) {
-    auto* label = Placed(new QLabel(text, parent), name, place);
+TLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place) {
+    auto* label = Placed(new TLabel(text, parent), name, place);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
@@ -239,13 +240,18 @@ void TForm1::BuildLayout() {
     Button2->setVisible(false);
 
     AdvPanel1 = Placed(new TAdvPanel(client), "AdvPanel1", {281, 21, 421, 77});
-    VFO_A_Field =
+    TLabel* vfoA =
         MakeLabel(AdvPanel1, "VFO_A_Field", QStringLiteral("0.000.000"), {14, 14, 225, 49});
-    VFO_A_Field->setFont(PixelFont("Segoe UI", 40));
-    VFO_B_Field =
+    vfoA->setFont(PixelFont("Segoe UI", 40));
+    TLabel* vfoB =
         MakeLabel(AdvPanel1, "VFO_B_Field", QStringLiteral("0.000.000"), {262, 32, 145, 25});
-    VFO_B_Field->setFont(PixelFont("Segoe UI", 20, false, true));
-    for (QLabel* vfo : {VFO_A_Field, VFO_B_Field}) {
+    vfoB->setFont(PixelFont("Segoe UI", 20, false, true));
+    VFO_A_Field = vfoA;
+    VFO_B_Field = vfoB;
+    for (TLabel* vfo : {vfoA, vfoB}) {
+        // Every frequency shows whole, up to 470 MHz, whatever face stands
+        // in for the design's.
+        vfo->SetTextFit(TTextFit::Shrink);
         vfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QPalette lime = vfo->palette();
         lime.setColor(QPalette::WindowText, QColor(0, 255, 0));
@@ -255,9 +261,15 @@ void TForm1::BuildLayout() {
     GridSqGroup =
         MakeGroup(client, "GridSqGroup", QStringLiteral("GRID SQUARE"), {874, 29, 170, 66});
     GridSqGroup->setFont(PixelFont("Tahoma", 11, true));
-    GridLabel = MakeLabel(GridSqGroup, "GridLabel", QString(), {25, 20, 0, 0});
-    GridLabel->setFont(PixelFont("Tahoma", 32));
-    GridLabel->adjustSize();
+    auto* gridLabel = MakeLabel(GridSqGroup, "GridLabel", QString(), {25, 20, 0, 0});
+    gridLabel->setFont(PixelFont("Tahoma", 32));
+    // Sized to its caption, but never past the box's frame: a caption wider
+    // than that ("Unknown" in a wide face) is drawn smaller.
+    gridLabel->SetTextFit(TTextFit::Shrink);
+    GridSqGroup->ensurePolished();
+    gridLabel->setMaximumWidth(GridSqGroup->contentsRect().right() + 1 - gridLabel->x());
+    gridLabel->adjustSize();
+    GridLabel = gridLabel;
     GridSqGroup->setVisible(false);
 
     PageControl1 = Placed(new QTabWidget(client), "PageControl1", {8, 104, 1036, 453});
@@ -296,7 +308,7 @@ void TForm1::BuildLayout() {
     QWidget* meters = TabSheet1;
     const QRect bar(24, 30, 520, 26);
     for (const ScaleMark& mark : SMeterScale) {
-        auto* label = new QLabel(QString::fromLatin1(mark.text), meters);
+        auto* label = new TLabel(QString::fromLatin1(mark.text), meters);
         label->setObjectName(QStringLiteral("SMeterScale_") + QString::fromLatin1(mark.text));
         label->adjustSize();
         const int centre = bar.left() + int(mark.at * bar.width());
@@ -315,15 +327,24 @@ void TForm1::BuildLayout() {
     VrLevelBar1->SetPeakDelay(2000);
     VrLevelBar1->SetPeakSpeed(1);
 
-    LclTimeLabel =
+    TLabel* localTime =
         MakeLabel(meters, "LclTimeLabel", QStringLiteral("LCL:  12:34:56.789"), {620, 8, 300, 22});
-    UtcTimeLabel =
+    TLabel* utcTime =
         MakeLabel(meters, "UtcTimeLabel", QStringLiteral("UTC:  12:34:56.789"), {620, 32, 300, 22});
-    GpsTimeLabel =
+    TLabel* gpsTime =
         MakeLabel(meters, "GpsTimeLabel", QStringLiteral("GPS: <unlocked>"), {620, 56, 400, 22});
-    for (QLabel* clock : {LclTimeLabel, UtcTimeLabel, GpsTimeLabel})
+    for (TLabel* clock : {localTime, utcTime, gpsTime})
         clock->setFont(ClockFont());
-    GpsTimeLabel->setVisible(false);
+    for (TLabel* clock : {localTime, utcTime})
+        clock->SetTextFit(TTextFit::Shrink);
+    // A sentence without a time follows "UNLOCKED." on the same line; the
+    // time and that word are what the operator reads, the sentence is in the
+    // log (and the label's tooltip).
+    gpsTime->SetTextFit(TTextFit::ElideRight);
+    gpsTime->setVisible(false);
+    LclTimeLabel = localTime;
+    UtcTimeLabel = utcTime;
+    GpsTimeLabel = gpsTime;
 
     PO_Meter = MakeMeter(meters, "PO_Meter", {16, 90, 176, 128}, 0, 125, QStringLiteral("PWR"));
     ALC_Meter = MakeMeter(meters, "ALC_Meter", {204, 90, 176, 128}, 0, 25, QStringLiteral("ALC"));
@@ -576,6 +597,13 @@ void TForm1::BuildLayout() {
     };
     for (const auto& [widget, edges] : anchorTable)
         anchors->Add(widget, edges);
+
+    // Fields of fixed size that show a value (a reading, a position, a grid
+    // square) keep it whole in any face: their design size where it fits,
+    // smaller where it does not.
+    for (TLabeledEdit* value : {MeterValEdit, LogbookGridEdit, MyLatitudeEdit, MyLongitudeEdit,
+                                MyGridEdit, GridEdit, LatEdit, LonEdit})
+        value->SetShrinkToFit(true);
 
     // The settings keep these texts whole: Qt's default limit of 32767
     // characters would cut a long one when it is loaded and save it back cut.

@@ -105,13 +105,30 @@ void TAdvSmoothGauge::SetSections(std::vector<TGaugeSection> sections) {
     update();
 }
 
+namespace {
+double DialRadius(const QWidget* gauge) {
+    return std::min(gauge->width(), gauge->height()) / 2.0 - 1.0;
+}
+} // namespace
+
+QRectF TAdvSmoothGauge::ValueWindow() const {
+    const double R = DialRadius(this);
+    return QRectF(width() / 2.0 - R * 0.36, height() / 2.0 + R * 0.42, R * 0.72, R * 0.24);
+}
+
+QFont TAdvSmoothGauge::ValueFont() const {
+    QFont digits = InstrumentLook::InstrumentFont(DialRadius(this) * 0.16, true);
+    digits.setFamily(QStringLiteral("DejaVu Sans Mono"));
+    return digits;
+}
+
 void TAdvSmoothGauge::paintEvent(QPaintEvent*) {
     using namespace InstrumentLook;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const QPointF c(width() / 2.0, height() / 2.0);
-    const double R = std::min(width(), height()) / 2.0 - 1.0;
+    const double R = DialRadius(this);
     if (R < 8)
         return;
 
@@ -167,13 +184,11 @@ void TAdvSmoothGauge::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(c.x() - R * 0.5, c.y() - R * 0.38, R, R * 0.2), Qt::AlignCenter, dialText_);
 
     // The value read-out: a small recessed window at the foot of the dial.
-    const QRectF window(c.x() - R * 0.36, c.y() + R * 0.42, R * 0.72, R * 0.24);
+    const QRectF window = ValueWindow();
     p.setPen(QPen(QColor(70, 74, 72), 1));
     p.setBrush(QColor(0, 0, 0));
     p.drawRoundedRect(window, R * 0.04, R * 0.04);
-    QFont digits = InstrumentFont(R * 0.16, true);
-    digits.setFamily(QStringLiteral("DejaVu Sans Mono"));
-    p.setFont(digits);
+    p.setFont(ValueFont());
     p.setPen(Lime);
     p.drawText(window, Qt::AlignCenter, ValueText());
 

@@ -37,6 +37,10 @@ public:
     QString ValueText() const;
     void SetDivisions(int n);
     void SetSections(std::vector<TGaugeSection> sections);
+    // The value read-out: its recessed window at the foot of the dial, and
+    // the face its text is drawn in.
+    QRectF ValueWindow() const;
+    QFont ValueFont() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -38,6 +38,8 @@ void ShowErrorBox(const QString& message, TErrorBoxButton button) {
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), message,
                     button == TErrorBoxButton::Close ? QMessageBox::Close : QMessageBox::Ok,
                     QApplication::activeWindow());
+    // Messages quote port names, file names and service answers: data, never markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -2,12 +2,25 @@
 
 #include <QEvent>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
-TLabeledEdit::TLabeledEdit(QWidget* parent) : QLineEdit(parent), label_(new QLabel(parent)) {
+#include "platform/FittedText.h"
+#include "platform/Label.h"
+
+namespace {
+// What QLineEdit keeps free beside its text, inside the style's contents
+// rectangle, and the text cursor's column at the end.
+constexpr int kLineEditTextMargin = 2;
+constexpr int kCursorWidth = 1;
+} // namespace
+
+TLabeledEdit::TLabeledEdit(QWidget* parent) : QLineEdit(parent), label_(new TLabel(parent)) {
     label_->setBuddy(this);
     // QLineEdit reports a change only when the text really changes, from the
     // keyboard or from setText, which is exactly when OnChange must run.
     connect(this, &QLineEdit::textChanged, this, [this] {
+        FitText();
         if (OnChange)
             OnChange();
     });
@@ -43,6 +56,39 @@ void TLabeledEdit::SetNumbersOnly(bool on) {
         setValidator(nullptr);
 }
 
+void TLabeledEdit::SetShrinkToFit(bool on) {
+    if (on && !shrinkToFit_)
+        designFont_ = font();
+    shrinkToFit_ = on;
+    if (!on) {
+        fitting_ = true;
+        setFont(designFont_);
+        fitting_ = false;
+    }
+    FitText();
+}
+
+int TLabeledEdit::TextRoom() const {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                               .marginsRemoved(textMargins());
+    return contents.width() - 2 * kLineEditTextMargin - kCursorWidth;
+}
+
+void TLabeledEdit::FitText() {
+    if (!shrinkToFit_)
+        return;
+    const QFont fitted =
+        FittedFont(designFont_, text(), TextRoom(), this, SmallestFittedPixels(designFont_));
+    if (fitted == font())
+        return;
+    fitting_ = true;
+    setFont(fitted);
+    fitting_ = false;
+}
+
 void TLabeledEdit::setVisible(bool visible) {
     QLineEdit::setVisible(visible);
     // Without a parent the label would become a window of its own.
@@ -58,6 +104,7 @@ void TLabeledEdit::moveEvent(QMoveEvent* e) {
 void TLabeledEdit::resizeEvent(QResizeEvent* e) {
     QLineEdit::resizeEvent(e);
     PlaceLabel();
+    FitText();
 }
 
 void TLabeledEdit::changeEvent(QEvent* e) {
@@ -74,6 +121,11 @@ void TLabeledEdit::changeEvent(QEvent* e) {
         label_->setEnabled(isEnabled());
         break;
     case QEvent::FontChange:
+        // A font set from outside (the design's) is the size to fit from.
+        if (shrinkToFit_ && !fitting_) {
+            designFont_ = font();
+            FitText();
+        }
         label_->adjustSize();
         PlaceLabel();
         break;

@@ -32,6 +32,13 @@ public:
     }
     bool NumbersOnly() const { return numbersOnly_; }
     void SetNumbersOnly(bool on);
+    // A field that shows a value keeps it whole: in its font where the text
+    // fits, in a smaller size of the same face where it does not (down to
+    // half the size; a text longer still shows its start).
+    bool ShrinkToFit() const { return shrinkToFit_; }
+    void SetShrinkToFit(bool on);
+    // Pixels across the edit has for its text.
+    int TextRoom() const;
 
     void setVisible(bool visible) override;
 
@@ -44,8 +51,12 @@ protected:
 
 private:
     void PlaceLabel();
+    void FitText();
     QPointer<QLabel> label_;
     TLabelPosition position_ = lpAbove;
     int spacing_ = 3;
     bool numbersOnly_ = false;
+    bool shrinkToFit_ = false;
+    bool fitting_ = false; // the font change under way is the fit's own
+    QFont designFont_;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/BindSourceDB.h"
 #include "platform/FDMemTable.h"
+#include "platform/PlainText.h"
 
 namespace {
 // The narrowest a laid-out column gets, and the room beside its text.
@@ -53,7 +54,8 @@ void TLinkGridToDataSource::FillCell(int column) {
         grid_->setItem(0, column, item);
     }
     item->setText(value);
-    item->setToolTip(value);
+    // The record is the service's answer: its tooltip shows it as text.
+    item->setToolTip(PlainTextToolTip(value));
 }
 
 void TLinkGridToDataSource::LayOut() {

@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/Label.h"
+
 #ifndef ZORV_USER_AGENT
 #define ZORV_USER_AGENT "Zorvdesk/0.0.0.0"
 #endif
@@ -113,7 +115,7 @@ void QuietLateStartWarning(QtMsgType type, const QMessageLogContext& context, co
 
 TTMSFNCOpenLayers::TTMSFNCOpenLayers(QWidget* parent)
     : QFrame(parent), OpenExternally([](const QUrl& url) { QDesktopServices::openUrl(url); }),
-      layout_(new QVBoxLayout(this)), note_(new QLabel(this)) {
+      layout_(new QVBoxLayout(this)), note_(new TLabel(this)) {
     layout_->setContentsMargins(0, 0, 0, 0);
     note_->setObjectName(QStringLiteral("MapNote"));
     note_->setAlignment(Qt::AlignCenter);

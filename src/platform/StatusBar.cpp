@@ -1,13 +1,14 @@
 #include "platform/StatusBar.h"
 
-#include <QLabel>
+#include "platform/Label.h"
 
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(false);
 }
 
 void TStatusBar::AddPanel(int width, const QString& text) {
-    auto* panel = new QLabel(text, this);
+    auto* panel = new TLabel(text, this);
+    panel->SetTextFit(TTextFit::ElideMiddle);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setFixedWidth(width);
     panel->setContentsMargins(3, 0, 3, 0);

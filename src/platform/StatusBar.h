@@ -1,9 +1,11 @@
 #pragma once
-// Status bar with fixed-width text panels addressed by index.
+// Status bar with fixed-width text panels addressed by index. A text longer
+// than its panel is drawn elided in the middle, so that its start and its end
+// (a port's state, say) stay in view; the whole text is the panel's tooltip.
 #include <QStatusBar>
 #include <vector>
 
-class QLabel;
+class TLabel;
 
 class TStatusBar : public QStatusBar {
     Q_OBJECT
@@ -15,5 +17,5 @@ public:
     void SetPanelText(int index, const QString& text);
 
 private:
-    std::vector<QLabel*> panels_;
+    std::vector<TLabel*> panels_;
 };

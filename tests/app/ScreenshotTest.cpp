@@ -11,6 +11,7 @@
 #include "gps/GgaTime.h"
 #include "platform/StyleManager.h"
 #include "support/FormFixture.h"
+#include "support/TextInk.h"
 
 namespace {
 
@@ -55,22 +56,8 @@ TEST_F(WindowScreenshot, EveryTabDrawsAnInstrumentPanel) {
 // Rows of `image` inside `area` that hold a pixel unlike the area's corner
 // (the tab's background): the glyph rows of a label's text.
 std::pair<int, int> InkRows(const QImage& image, const QRect& area) {
-    const QColor background = image.pixelColor(area.topLeft());
-    int first = -1, last = -1;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
-                    std::abs(c.blue() - background.blue()) >
-                96) {
-                if (first < 0)
-                    first = y;
-                last = y;
-                break;
-            }
-        }
-    }
-    return {first, last};
+    const TInk ink = FindInk(image, area, image.pixelColor(area.topLeft()));
+    return ink.Box.isNull() ? std::pair{-1, -1} : std::pair{ink.Box.top(), ink.Box.bottom()};
 }
 
 // The clock labels' text ends in a line break, as the clock writes it. Drawn

@@ -4,16 +4,21 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <set>
 
 #include "CatFixture.h"
+#include "platform/AdvPanel.h"
+#include "platform/Label.h"
 #include "platform/LabeledEdit.h"
 #include "platform/StatusBar.h"
 #include "platform/Timer.h"
 #include "platform/VrLevelBar.h"
 #include "support/SimProcess.h"
+#include "support/TextInk.h"
 
 namespace {
 class CatRadioSimTest : public FormFixture {
@@ -156,6 +161,28 @@ TEST_F(CatRadioSimTest, Ft710PolledOneCommandPerTick) {
     // then the cycle's silent last step, the next cycle's step 0 (no VFOs this
     // time) and its "RM3;", three ticks on.
     EXPECT_TRUE(GapAbout(t, first + 13, first + 14, 600));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// An FT-991 tuned to 70 cm from the command entry: VFO A shows the whole
+// frequency in its field, the leading digit included.
+TEST_F(CatRadioSimTest, Ft991On70cmShowsTheWholeFrequency) {
+    SimProcess radio("radiosim", {"--model", "670"});
+    ASSERT_FALSE(radio.DevicePath().isEmpty());
+    Open(radio);
+    ASSERT_TRUE(RunUntil([&] { return form->windowTitle().endsWith("  [FT-991]"); }, 4000));
+    form->LabeledEdit1->SetText("FA432100000;");
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    ASSERT_TRUE(RunUntil([&] { return form->VFO_A_Field->text() == "432.100.000"; }, 3000))
+        << form->VFO_A_Field->text().toStdString();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    const QImage panel = form->AdvPanel1->grab().toImage();
+    auto* vfo = static_cast<TLabel*>(form->VFO_A_Field);
+    const TLabel::TDrawnText drawn = vfo->DrawnText();
+    EXPECT_EQ(drawn.Text.toStdString(), "432.100.000");
+    EXPECT_TRUE(ShowsWhole(panel, vfo->geometry(), drawn.Font, QColor(0, 255, 0), drawn.Text,
+                           vfo->alignment()));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 } // namespace

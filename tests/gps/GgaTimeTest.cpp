@@ -7,8 +7,8 @@
 
 #include "cat/IntParse.h"
 #include "gps/GgaTime.h"
-#include "gps/NmeaSentence.h"
 #include "support/FakeClock.h"
+#include "support/NmeaText.h"
 
 namespace {
 
@@ -152,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A 13-field RMC sentence with its checksum.
 std::string Rmc(const std::string& time, const std::string& status, const std::string& date) {
-    return WithChecksum("GPRMC," + time + "," + status + ",4807.038,N,01131.000,E,0.0,," + date +
-                        ",,,A");
+    return NmeaWithChecksum("GPRMC," + time + "," + status + ",4807.038,N,01131.000,E,0.0,," +
+                            date + ",,,A");
 }
 
 // One digit of the date changed on the line after the checksum was made.
@@ -163,7 +163,7 @@ std::string Damaged(std::string sentence) {
 }
 
 std::string GgaAt(const std::string& time) {
-    return WithChecksum("GPGGA," + time + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+    return NmeaWithChecksum("GPGGA," + time + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
 }
 
 // One RMC sentence handled `ageMs` before the GGA.
@@ -365,18 +365,20 @@ INSTANTIATE_TEST_SUITE_P(
                          "081500.00",
                          "DT020250302;",
                          0},
-        ReceiverDateCase{"TwelveFieldForm",
-                         kPcWeekBehind,
-                         {{WithChecksum("GPRMC,081500,A,4807.038,N,01131.000,E,0.0,,020325,,"), 0}},
-                         "081500.00",
-                         "DT020250302;",
-                         0},
-        ReceiverDateCase{"DateInTheLastField",
-                         kPcWeekBehind,
-                         {{WithChecksum("GPRMC,081500,A,4807.038,N,01131.000,E,0.0,,020325"), 0}},
-                         "081500.00",
-                         "DT020250302;",
-                         0},
+        ReceiverDateCase{
+            "TwelveFieldForm",
+            kPcWeekBehind,
+            {{NmeaWithChecksum("GPRMC,081500,A,4807.038,N,01131.000,E,0.0,,020325,,"), 0}},
+            "081500.00",
+            "DT020250302;",
+            0},
+        ReceiverDateCase{
+            "DateInTheLastField",
+            kPcWeekBehind,
+            {{NmeaWithChecksum("GPRMC,081500,A,4807.038,N,01131.000,E,0.0,,020325"), 0}},
+            "081500.00",
+            "DT020250302;",
+            0},
         // A later RMC that vouches for nothing leaves the fresh anchor; a
         // later valid one replaces it.
         ReceiverDateCase{
@@ -428,24 +430,24 @@ TEST_P(RmcDateTime, ReadsDateAndTimeOfAValidFix) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RmcDateTime,
-    ::testing::Values(RmcDateTimeCase{"Hundredths", Rmc("123519.47", "A", "230394"),
-                                      MakeSystemTime(2094, 3, 23, 12, 35, 19, 470)},
-                      RmcDateTimeCase{"Milliseconds", Rmc("123519.047", "A", "010100"),
-                                      MakeSystemTime(2000, 1, 1, 12, 35, 19, 47)},
-                      RmcDateTimeCase{"Tenths", Rmc("000000.5", "A", "311299"),
-                                      MakeSystemTime(2099, 12, 31, 0, 0, 0, 500)},
-                      RmcDateTimeCase{"NoFraction", Rmc("235959", "A", "290200"),
-                                      MakeSystemTime(2000, 2, 29, 23, 59, 59, 0)},
-                      RmcDateTimeCase{"Minute60", Rmc("126000", "A", "010325"), {}},
-                      RmcDateTimeCase{"Second60", Rmc("123560", "A", "010325"), {}},
-                      RmcDateTimeCase{"FourDecimals", Rmc("123519.4725", "A", "010325"), {}},
-                      RmcDateTimeCase{"SignInDate", Rmc("123519", "A", "+10325"), {}},
-                      RmcDateTimeCase{"BlankInDate", Rmc("123519", "A", "01032 "), {}},
-                      RmcDateTimeCase{"ThirtyFirstOfApril", Rmc("123519", "A", "310425"), {}},
-                      RmcDateTimeCase{"Day0", Rmc("123519", "A", "000325"), {}},
-                      RmcDateTimeCase{"TooFewFields",
-                                      WithChecksum("GPRMC,123519,A,4807.038,N,01131.000,E,0.0,"),
-                                      {}}),
+    ::testing::Values(
+        RmcDateTimeCase{"Hundredths", Rmc("123519.47", "A", "230394"),
+                        MakeSystemTime(2094, 3, 23, 12, 35, 19, 470)},
+        RmcDateTimeCase{"Milliseconds", Rmc("123519.047", "A", "010100"),
+                        MakeSystemTime(2000, 1, 1, 12, 35, 19, 47)},
+        RmcDateTimeCase{"Tenths", Rmc("000000.5", "A", "311299"),
+                        MakeSystemTime(2099, 12, 31, 0, 0, 0, 500)},
+        RmcDateTimeCase{"NoFraction", Rmc("235959", "A", "290200"),
+                        MakeSystemTime(2000, 2, 29, 23, 59, 59, 0)},
+        RmcDateTimeCase{"Minute60", Rmc("126000", "A", "010325"), {}},
+        RmcDateTimeCase{"Second60", Rmc("123560", "A", "010325"), {}},
+        RmcDateTimeCase{"FourDecimals", Rmc("123519.4725", "A", "010325"), {}},
+        RmcDateTimeCase{"SignInDate", Rmc("123519", "A", "+10325"), {}},
+        RmcDateTimeCase{"BlankInDate", Rmc("123519", "A", "01032 "), {}},
+        RmcDateTimeCase{"ThirtyFirstOfApril", Rmc("123519", "A", "310425"), {}},
+        RmcDateTimeCase{"Day0", Rmc("123519", "A", "000325"), {}},
+        RmcDateTimeCase{
+            "TooFewFields", NmeaWithChecksum("GPRMC,123519,A,4807.038,N,01131.000,E,0.0,"), {}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(RmcDateAnchorTest, ForgottenAnchorLeavesThePcRule) {

@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "gps/GpsFixture.h"
-#include "gps/NmeaSentence.h"
 #include "platform/ErrorBox.h"
 #include "platform/LabeledEdit.h"
+#include "support/NmeaText.h"
 #include "support/SimProcess.h"
 
 namespace {
@@ -66,8 +66,8 @@ TEST_F(GpsLinkField, ReceiverGoneWhileRunningIsReopenedAtTheNextStart) {
 // and the newest fix is what the window shows.
 TEST_F(GpsLinkField, FloodLeavesTheWindowWorking) {
     const std::string burst =
-        WithChecksum(GgaBody("123519.00")) + "\\r\\n" +
-        WithChecksum("GPRMC,123519.00,A,4807.038,N,01131.000,E,0.0,,020325,,,A") + "\\r\\n";
+        NmeaWithChecksum(GgaBody("123519.00")) + "\\r\\n" +
+        NmeaWithChecksum("GPRMC,123519.00,A,4807.038,N,01131.000,E,0.0,,020325,,,A") + "\\r\\n";
     SimProcess flood(QStringLiteral("floodpeer"),
                      {QStringLiteral("--text"), QString::fromStdString(burst)});
     ASSERT_FALSE(flood.DevicePath().isEmpty());
@@ -166,16 +166,16 @@ TEST_F(GpsLinkField, TimeFieldFormsSetTheClockAndADamagedSentenceDoesNot) {
     OpenGpsPort();
     LogGps();
     // A digit of the time damaged on the line, after the checksum was made.
-    std::string damaged = WithChecksum(GgaBody("123519.00"));
+    std::string damaged = NmeaWithChecksum(GgaBody("123519.00"));
     damaged[8] = '0';
     const struct {
         std::string sentence;
         int ms; // -1: the clock is left alone
     } cases[] = {
-        {WithChecksum(GgaBody("123519")), 0},
-        {WithChecksum(GgaBody("123519.4")), 400},
-        {WithChecksum(GgaBody("123519.47")), 470},
-        {WithChecksum(GgaBody("123519.047")), 47},
+        {NmeaWithChecksum(GgaBody("123519")), 0},
+        {NmeaWithChecksum(GgaBody("123519.4")), 400},
+        {NmeaWithChecksum(GgaBody("123519.47")), 470},
+        {NmeaWithChecksum(GgaBody("123519.047")), 47},
         {"$" + GgaBody("123519.5"), 500}, // no checksum at all
         {damaged, -1},
     };

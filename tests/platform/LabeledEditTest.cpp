@@ -1,5 +1,6 @@
 // The labelled edit: OnChange on every real change of the text, the label that
 // follows the edit, and the numbers-only input.
+#include <QFontMetricsF>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -102,3 +103,41 @@ TEST_F(LabeledEditTest, TextSetFromCodeShowsItsStart) {
 }
 
 } // namespace
+
+// A field that shows a value: its design size while the text fits, a smaller
+// size of the same face only while it does not, and back again.
+TEST_F(LabeledEditTest, ShrinkToFitKeepsTheValueWholeAndReturnsToTheDesignSize) {
+    QFont design(QStringLiteral("DejaVu Sans"));
+    design.setPixelSize(18);
+    edit->setFont(design);
+    edit->SetShrinkToFit(true);
+    const struct {
+        const char* text;
+        bool designSize;
+    } rows[] = {
+        {"48.117302", true},
+        {"-179.999999999999", false},
+        {"", true},
+        {"JN58sc", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        edit->SetText(QString::fromLatin1(row.text));
+        EXPECT_EQ(edit->font().pixelSize() == 18, row.designSize) << edit->font().pixelSize();
+        EXPECT_EQ(edit->font().family(), design.family());
+        EXPECT_LE(QFontMetricsF(edit->font()).horizontalAdvance(edit->text()), edit->TextRoom());
+        EXPECT_EQ(edit->Text(), QString::fromLatin1(row.text));
+    }
+    // A font set from outside is the new design size; switching off restores it.
+    design.setPixelSize(10);
+    edit->setFont(design);
+    EXPECT_EQ(edit->font().pixelSize(), 10);
+    edit->SetText("-179.999999999999 and more");
+    edit->SetShrinkToFit(false);
+    EXPECT_EQ(edit->font().pixelSize(), 10);
+    // A text longer than half the size can hold still shows its start.
+    edit->SetShrinkToFit(true);
+    edit->SetText(QString(200, QLatin1Char('9')));
+    EXPECT_EQ(edit->font().pixelSize(), 8);
+    EXPECT_EQ(edit->cursorPosition(), 0);
+}
