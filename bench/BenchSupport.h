@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "app/TForm1.h"
-#include "platform/ErrorBox.h"
+#include "platform/controls/ErrorBox.h"
 #include "support/FakeClock.h"
 
 #define ZORV_BENCHMARK_MAIN()                                                                  \

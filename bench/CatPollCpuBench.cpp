@@ -21,10 +21,10 @@
 
 #include "BenchSupport.h"
 #include "app/TForm1.h"
-#include "platform/LabeledEdit.h"
-#include "platform/Timer.h"
-#include "platform/VaComm.h"
-#include "platform/VrLevelBar.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/instruments/VrLevelBar.h"
+#include "platform/serial/VaComm.h"
+#include "platform/system/Timer.h"
 #include "support/SimProcess.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "BenchSupport.h"
 #include "app/TForm1.h"
 #include "cat/ReplyFramer.h"
-#include "platform/VaComm.h"
+#include "platform/serial/VaComm.h"
 #include "support/FakeClock.h"
 #include "support/Pty.h"
 

@@ -16,9 +16,9 @@
 #include "app/TForm1.h"
 #include "gps/GridSquare.h"
 #include "gps/NmeaAssembler.h"
-#include "platform/ErrorBox.h"
-#include "platform/LabeledEdit.h"
-#include "platform/VaComm.h"
+#include "platform/controls/ErrorBox.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/serial/VaComm.h"
 #include "support/FakeClock.h"
 #include "support/Pty.h"
 

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "BenchSupport.h"
-#include "platform/LabeledEdit.h"
-#include "platform/RESTClient.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/rest/RESTClient.h"
 #include "support/HttpTestServer.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "BenchSupport.h"
-#include "platform/Memo.h"
+#include "platform/controls/Memo.h"
 
 namespace {
 

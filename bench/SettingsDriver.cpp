@@ -10,7 +10,7 @@
 
 #include "app/Startup.h"
 #include "app/TForm1.h"
-#include "platform/ErrorBox.h"
+#include "platform/controls/ErrorBox.h"
 
 int main(int argc, char** argv) {
     QElapsedTimer clock;

@@ -7,9 +7,9 @@
 #include <QPushButton>
 
 #include "app/TForm1.h"
-#include "platform/ErrorBox.h"
-#include "platform/Label.h"
-#include "platform/VersionInfo.h"
+#include "platform/controls/ErrorBox.h"
+#include "platform/controls/Label.h"
+#include "platform/system/VersionInfo.h"
 
 TSplashScreenDlg* SplashScreenDlg = nullptr;
 

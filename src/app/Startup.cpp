@@ -6,7 +6,7 @@
 #include "app/SplashScreenDlg.h"
 #include "app/StartupReport.h"
 #include "app/TForm1.h"
-#include "platform/ErrorBox.h"
+#include "platform/controls/ErrorBox.h"
 
 TForm1* CreateMainWindow() {
     Form1 = new TForm1();

@@ -13,15 +13,15 @@
 
 #include "app/ComboBox.h"
 #include "app/WindowDesign.h"
-#include "platform/AdvSmoothToggleButton.h"
-#include "platform/ErrorBox.h"
-#include "platform/LabeledEdit.h"
-#include "platform/SaveDialog.h"
-#include "platform/StyleManager.h"
-#include "platform/Timer.h"
-#include "platform/VaComm.h"
-#include "platform/VersionInfo.h"
-#include "platform/VrPowerButton.h"
+#include "platform/controls/ErrorBox.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/controls/SaveDialog.h"
+#include "platform/controls/StyleManager.h"
+#include "platform/instruments/AdvSmoothToggleButton.h"
+#include "platform/instruments/VrPowerButton.h"
+#include "platform/serial/VaComm.h"
+#include "platform/system/Timer.h"
+#include "platform/system/VersionInfo.h"
 
 TForm1::TForm1(QWidget* owner) : QMainWindow(owner) {
     BuildLayout();

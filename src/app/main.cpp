@@ -6,9 +6,9 @@
 #include "app/SplashScreenDlg.h"
 #include "app/Startup.h"
 #include "app/TForm1.h"
-#include "platform/ErrorBox.h"
-#include "platform/SignalQuit.h"
-#include "platform/StyleManager.h"
+#include "platform/controls/ErrorBox.h"
+#include "platform/controls/StyleManager.h"
+#include "platform/system/SignalQuit.h"
 
 namespace {
 

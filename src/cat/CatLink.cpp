@@ -12,11 +12,11 @@
 #include "cat/PollSchedule.h"
 #include "cat/PortNames.h"
 #include "cat/ReplyFramer.h"
-#include "platform/LabeledEdit.h"
-#include "platform/StatusBar.h"
-#include "platform/SystemClock.h"
-#include "platform/Timer.h"
-#include "platform/VaComm.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/controls/StatusBar.h"
+#include "platform/serial/VaComm.h"
+#include "platform/system/SystemClock.h"
+#include "platform/system/Timer.h"
 
 namespace {
 // The rate the baud combo shows before anything is chosen: with no entry

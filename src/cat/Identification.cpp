@@ -2,11 +2,11 @@
 // the meter page, the "Rig:" field, the caption and the poll interval.
 #include "app/TForm1.h"
 #include "cat/RadioModel.h"
-#include "platform/AdvSmoothGauge.h"
-#include "platform/LabeledEdit.h"
-#include "platform/Timer.h"
-#include "platform/VrDigitGroup.h"
-#include "platform/VrMeter.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/instruments/AdvSmoothGauge.h"
+#include "platform/instruments/VrDigitGroup.h"
+#include "platform/instruments/VrMeter.h"
+#include "platform/system/Timer.h"
 
 namespace {
 QString FromAnsi(std::string_view text) {

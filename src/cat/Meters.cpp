@@ -3,11 +3,11 @@
 
 #include "app/TForm1.h"
 #include "cat/MeterConversions.h"
-#include "platform/AdvSmoothGauge.h"
-#include "platform/LabeledEdit.h"
-#include "platform/VrDigitGroup.h"
-#include "platform/VrLevelBar.h"
-#include "platform/VrMeter.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/instruments/AdvSmoothGauge.h"
+#include "platform/instruments/VrDigitGroup.h"
+#include "platform/instruments/VrLevelBar.h"
+#include "platform/instruments/VrMeter.h"
 
 namespace {
 // The highest meter number the radio reports.

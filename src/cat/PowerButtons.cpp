@@ -2,10 +2,10 @@
 #include <QCheckBox>
 
 #include "app/TForm1.h"
-#include "platform/AdvSmoothToggleButton.h"
-#include "platform/LabeledEdit.h"
-#include "platform/Timer.h"
-#include "platform/VrPowerButton.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/instruments/AdvSmoothToggleButton.h"
+#include "platform/instruments/VrPowerButton.h"
+#include "platform/system/Timer.h"
 
 void TForm1::PwrButtonClick() {
     // The click has already flipped the lamp: it says what the operator wants.

@@ -6,8 +6,8 @@
 #include "cat/CatReply.h"
 #include "cat/FreqFormat.h"
 #include "cat/IntParse.h"
-#include "platform/Timer.h"
-#include "platform/VrPowerButton.h"
+#include "platform/instruments/VrPowerButton.h"
+#include "platform/system/Timer.h"
 
 namespace {
 // Nine digits from current rigs, eight from older ones; any other length is

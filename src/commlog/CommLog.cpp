@@ -5,9 +5,9 @@
 #include "app/TForm1.h"
 #include "commlog/LogFile.h"
 #include "commlog/LogLine.h"
-#include "platform/Memo.h"
-#include "platform/SaveDialog.h"
-#include "platform/SystemClock.h"
+#include "platform/controls/Memo.h"
+#include "platform/controls/SaveDialog.h"
+#include "platform/system/SystemClock.h"
 
 void TForm1::WriteCommLog(TLogSource source, TLogKind kind, const std::string& text) {
     SYSTEMTIME utc;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/SystemTime.h"
+#include "platform/system/SystemTime.h"
 
 // "%04d%02d%02d_%02d:%02d:%02d.%03d Z " of a UTC time: 24 characters.
 std::string FormatLogTimeStamp(const SYSTEMTIME& utc);

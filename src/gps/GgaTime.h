@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/SystemTime.h"
+#include "platform/system/SystemTime.h"
 
 // Two characters of text to an integer; the console's parser logs the text
 // it cannot read and yields -10000.

@@ -10,8 +10,8 @@
 #include "app/TForm1.h"
 #include "gps/GgaTime.h"
 #include "gps/NmeaAssembler.h"
-#include "platform/StatusBar.h"
-#include "platform/VaComm.h"
+#include "platform/controls/StatusBar.h"
+#include "platform/serial/VaComm.h"
 
 namespace {
 constexpr int kGpsStatusPanel = 1;

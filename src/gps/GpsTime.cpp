@@ -8,12 +8,12 @@
 #include "cat/IntParse.h"
 #include "cat/RadioModel.h"
 #include "gps/GgaTime.h"
-#include "platform/LabeledEdit.h"
-#include "platform/Shape.h"
-#include "platform/StatusBar.h"
-#include "platform/SystemClock.h"
-#include "platform/Timer.h"
-#include "platform/VaComm.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/controls/Shape.h"
+#include "platform/controls/StatusBar.h"
+#include "platform/serial/VaComm.h"
+#include "platform/system/SystemClock.h"
+#include "platform/system/Timer.h"
 
 namespace {
 constexpr int kSyncStatusPanel = 2;

@@ -11,8 +11,8 @@
 #include "gps/GridSquare.h"
 #include "gps/NmeaCoordinate.h"
 #include "gps/RmcPosition.h"
-#include "platform/LabeledEdit.h"
-#include "platform/SystemClock.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/system/SystemClock.h"
 
 namespace {
 // The user's decimal separator as one 8-bit character; '\0' (matching

@@ -6,15 +6,15 @@
 
 #include "app/TForm1.h"
 #include "lookup/HamDbAnswer.h"
-#include "platform/BindSourceDB.h"
-#include "platform/FDMemTable.h"
-#include "platform/LabeledEdit.h"
-#include "platform/LinkControlToField.h"
-#include "platform/LinkGridToDataSource.h"
-#include "platform/RESTClient.h"
-#include "platform/RESTRequest.h"
-#include "platform/RESTResponse.h"
-#include "platform/RESTResponseDataSetAdapter.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/rest/BindSourceDB.h"
+#include "platform/rest/FDMemTable.h"
+#include "platform/rest/LinkControlToField.h"
+#include "platform/rest/LinkGridToDataSource.h"
+#include "platform/rest/RESTClient.h"
+#include "platform/rest/RESTRequest.h"
+#include "platform/rest/RESTResponse.h"
+#include "platform/rest/RESTResponseDataSetAdapter.h"
 
 namespace {
 

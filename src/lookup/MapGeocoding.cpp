@@ -8,11 +8,11 @@
 #include "app/TForm1.h"
 #include "gps/FloatText.h"
 #include "lookup/GeocodingAnswer.h"
-#include "platform/ErrorBox.h"
-#include "platform/Geocoding.h"
-#include "platform/LabeledEdit.h"
-#include "platform/Memo.h"
-#include "platform/OpenLayers.h"
+#include "platform/controls/ErrorBox.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/controls/Memo.h"
+#include "platform/map/Geocoding.h"
+#include "platform/map/OpenLayers.h"
 
 namespace {
 // General format, up to 15 significant digits, the user's decimal separator.

@@ -12,10 +12,10 @@
 
 #include "app/TForm1.h"
 #include "cat/IntParse.h"
-#include "platform/LabeledEdit.h"
-#include "platform/Registry.h"
-#include "platform/StyleManager.h"
-#include "platform/VaComm.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/controls/StyleManager.h"
+#include "platform/serial/VaComm.h"
+#include "platform/system/Registry.h"
 
 namespace {
 

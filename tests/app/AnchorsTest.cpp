@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Anchors.h"
-#include "platform/AdvSmoothToggleButton.h"
-#include "platform/Memo.h"
+#include "platform/controls/Memo.h"
+#include "platform/instruments/AdvSmoothToggleButton.h"
 #include "support/FormFixture.h"
 
 namespace {

@@ -9,14 +9,14 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "platform/AdvSmoothToggleButton.h"
-#include "platform/LabeledEdit.h"
-#include "platform/Memo.h"
-#include "platform/StatusBar.h"
-#include "platform/Timer.h"
-#include "platform/VaComm.h"
-#include "platform/VrMeter.h"
-#include "platform/VrPowerButton.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/controls/Memo.h"
+#include "platform/controls/StatusBar.h"
+#include "platform/instruments/AdvSmoothToggleButton.h"
+#include "platform/instruments/VrMeter.h"
+#include "platform/instruments/VrPowerButton.h"
+#include "platform/serial/VaComm.h"
+#include "platform/system/Timer.h"
 #include "support/FormFixture.h"
 
 namespace {

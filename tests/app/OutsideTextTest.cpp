@@ -23,11 +23,11 @@
 
 #include "app/SplashScreenDlg.h"
 #include "gps/GpsFixture.h"
-#include "platform/ErrorBox.h"
-#include "platform/Label.h"
-#include "platform/LabeledEdit.h"
-#include "platform/OpenLayers.h"
-#include "platform/PlainText.h"
+#include "platform/controls/ErrorBox.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/controls/PlainText.h"
+#include "platform/map/OpenLayers.h"
 #include "support/HttpTestServer.h"
 #include "support/NmeaText.h"
 

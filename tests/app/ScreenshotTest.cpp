@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "gps/GgaTime.h"
-#include "platform/StyleManager.h"
+#include "platform/controls/StyleManager.h"
 #include "support/FormFixture.h"
 #include "support/TextInk.h"
 

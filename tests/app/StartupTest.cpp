@@ -12,9 +12,9 @@
 #include "app/SplashScreenDlg.h"
 #include "app/Startup.h"
 #include "app/TForm1.h"
-#include "platform/ErrorBox.h"
-#include "platform/Memo.h"
-#include "platform/Registry.h"
+#include "platform/controls/ErrorBox.h"
+#include "platform/controls/Memo.h"
+#include "platform/system/Registry.h"
 #include "support/FakeClock.h"
 
 namespace {

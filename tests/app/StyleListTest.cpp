@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QTest>
 
-#include "platform/StyleManager.h"
+#include "platform/controls/StyleManager.h"
 #include "support/FormFixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "app/SplashScreenDlg.h"
-#include "platform/VersionInfo.h"
-#include "platform/VersionRecord.h"
+#include "platform/system/VersionInfo.h"
+#include "platform/system/VersionRecord.h"
 #include "support/FormFixture.h"
 
 namespace {

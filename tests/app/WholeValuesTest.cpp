@@ -17,12 +17,12 @@
 
 #include "gps/FloatText.h"
 #include "gps/GpsFixture.h"
-#include "platform/AdvPanel.h"
-#include "platform/AdvSmoothGauge.h"
-#include "platform/FittedText.h"
-#include "platform/Label.h"
-#include "platform/LabeledEdit.h"
-#include "platform/VrDigitGroup.h"
+#include "platform/controls/AdvPanel.h"
+#include "platform/controls/FittedText.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/instruments/AdvSmoothGauge.h"
+#include "platform/instruments/VrDigitGroup.h"
 #include "support/NmeaText.h"
 #include "support/TextInk.h"
 

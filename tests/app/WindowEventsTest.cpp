@@ -10,11 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "platform/AdvSmoothToggleButton.h"
-#include "platform/LabeledEdit.h"
-#include "platform/Memo.h"
-#include "platform/Registry.h"
-#include "platform/VaComm.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/controls/Memo.h"
+#include "platform/instruments/AdvSmoothToggleButton.h"
+#include "platform/serial/VaComm.h"
+#include "platform/system/Registry.h"
 #include "settings/RegistryStore.h"
 #include "support/FormFixture.h"
 #include "support/Pty.h"

@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-#include "platform/Memo.h"
+#include "platform/controls/Memo.h"
 
 void PumpUntil(const std::function<bool()>& done, const std::function<void()>& step,
                int timeoutMs) {

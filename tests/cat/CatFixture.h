@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/VaComm.h"
+#include "platform/serial/VaComm.h"
 #include "support/FormFixture.h"
 #include "support/Pty.h"
 

@@ -23,9 +23,9 @@
 
 #include "CatFixture.h"
 #include "cat/ReplyFramer.h"
-#include "platform/ErrorBox.h"
-#include "platform/StatusBar.h"
-#include "platform/Timer.h"
+#include "platform/controls/ErrorBox.h"
+#include "platform/controls/StatusBar.h"
+#include "platform/system/Timer.h"
 #include "support/SimProcess.h"
 
 namespace {

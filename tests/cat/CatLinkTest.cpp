@@ -5,9 +5,9 @@
 #include <QTime>
 
 #include "CatFixture.h"
-#include "platform/LabeledEdit.h"
-#include "platform/StatusBar.h"
-#include "platform/Timer.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/controls/StatusBar.h"
+#include "platform/system/Timer.h"
 
 namespace {
 // Milliseconds of the day in a log line's time stamp ("20250302_08:00:01.200 Z ...").

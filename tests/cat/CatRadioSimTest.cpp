@@ -11,12 +11,12 @@
 #include <set>
 
 #include "CatFixture.h"
-#include "platform/AdvPanel.h"
-#include "platform/Label.h"
-#include "platform/LabeledEdit.h"
-#include "platform/StatusBar.h"
-#include "platform/Timer.h"
-#include "platform/VrLevelBar.h"
+#include "platform/controls/AdvPanel.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/controls/StatusBar.h"
+#include "platform/instruments/VrLevelBar.h"
+#include "platform/system/Timer.h"
 #include "support/SimProcess.h"
 #include "support/TextInk.h"
 

@@ -4,11 +4,11 @@
 #include <QElapsedTimer>
 
 #include "CatFixture.h"
-#include "platform/AdvSmoothGauge.h"
-#include "platform/LabeledEdit.h"
-#include "platform/Timer.h"
-#include "platform/VrDigitGroup.h"
-#include "platform/VrMeter.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/instruments/AdvSmoothGauge.h"
+#include "platform/instruments/VrDigitGroup.h"
+#include "platform/instruments/VrMeter.h"
+#include "platform/system/Timer.h"
 
 namespace {
 class IdentificationTest : public FormFixture {

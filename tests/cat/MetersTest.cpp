@@ -2,11 +2,11 @@
 #include <QComboBox>
 
 #include "CatFixture.h"
-#include "platform/AdvSmoothGauge.h"
-#include "platform/LabeledEdit.h"
-#include "platform/VrDigitGroup.h"
-#include "platform/VrLevelBar.h"
-#include "platform/VrMeter.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/instruments/AdvSmoothGauge.h"
+#include "platform/instruments/VrDigitGroup.h"
+#include "platform/instruments/VrLevelBar.h"
+#include "platform/instruments/VrMeter.h"
 
 namespace {
 // Every value an "RM" or "TX" reply can change, in one comparable record.

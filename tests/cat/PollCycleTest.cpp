@@ -1,7 +1,7 @@
 // Poll ticks on the window with the radio port open: what each tick sends.
 #include "CatFixture.h"
 #include "cat/IntParse.h"
-#include "platform/Timer.h"
+#include "platform/system/Timer.h"
 
 namespace {
 struct TickRow {

@@ -3,12 +3,12 @@
 #include <QTest>
 
 #include "CatFixture.h"
-#include "platform/AdvSmoothToggleButton.h"
-#include "platform/LabeledEdit.h"
-#include "platform/Timer.h"
-#include "platform/VrLevelBar.h"
-#include "platform/VrMeter.h"
-#include "platform/VrPowerButton.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/instruments/AdvSmoothToggleButton.h"
+#include "platform/instruments/VrLevelBar.h"
+#include "platform/instruments/VrMeter.h"
+#include "platform/instruments/VrPowerButton.h"
+#include "platform/system/Timer.h"
 
 namespace {
 class PowerButtonTest : public CatPortFixture {};

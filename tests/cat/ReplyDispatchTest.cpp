@@ -3,8 +3,8 @@
 #include <QLabel>
 
 #include "CatFixture.h"
-#include "platform/Timer.h"
-#include "platform/VrPowerButton.h"
+#include "platform/instruments/VrPowerButton.h"
+#include "platform/system/Timer.h"
 
 namespace {
 struct FreqReplyRow {

@@ -8,8 +8,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "platform/Memo.h"
-#include "platform/SaveDialog.h"
+#include "platform/controls/Memo.h"
+#include "platform/controls/SaveDialog.h"
 #include "support/FormFixture.h"
 
 namespace {

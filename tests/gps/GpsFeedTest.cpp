@@ -11,7 +11,7 @@
 
 #include "gps/GgaTime.h"
 #include "gps/GpsFixture.h"
-#include "platform/LabeledEdit.h"
+#include "platform/controls/LabeledEdit.h"
 #include "support/SimProcess.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <ostream>
 
 #include "app/TForm1.h"
-#include "platform/StatusBar.h"
-#include "platform/VaComm.h"
+#include "platform/controls/StatusBar.h"
+#include "platform/serial/VaComm.h"
 #include "support/FormFixture.h"
 #include "support/Pty.h"
 

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "gps/GpsFixture.h"
-#include "platform/ErrorBox.h"
-#include "platform/LabeledEdit.h"
+#include "platform/controls/ErrorBox.h"
+#include "platform/controls/LabeledEdit.h"
 #include "support/NmeaText.h"
 #include "support/SimProcess.h"
 

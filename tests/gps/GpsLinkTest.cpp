@@ -6,7 +6,7 @@
 
 #include "gps/GpsFixture.h"
 #include "gps/NmeaAssembler.h"
-#include "platform/Shape.h"
+#include "platform/controls/Shape.h"
 
 namespace {
 

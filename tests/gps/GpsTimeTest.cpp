@@ -5,9 +5,9 @@
 
 #include "gps/GgaTime.h"
 #include "gps/GpsFixture.h"
-#include "platform/LabeledEdit.h"
-#include "platform/Shape.h"
-#include "platform/Timer.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/controls/Shape.h"
+#include "platform/system/Timer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "gps/GpsFixture.h"
-#include "platform/LabeledEdit.h"
+#include "platform/controls/LabeledEdit.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 
 #include "gps/GpsFixture.h"
 #include "lookup/HamDbAnswer.h"
-#include "platform/FDMemTable.h"
-#include "platform/LabeledEdit.h"
-#include "platform/RESTClient.h"
-#include "platform/RESTRequest.h"
-#include "platform/Registry.h"
-#include "platform/StyleManager.h"
-#include "platform/Timer.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/controls/StyleManager.h"
+#include "platform/rest/FDMemTable.h"
+#include "platform/rest/RESTClient.h"
+#include "platform/rest/RESTRequest.h"
+#include "platform/system/Registry.h"
+#include "platform/system/Timer.h"
 #include "support/HttpTestServer.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <tuple>
 
 #include "RegistryFiles.h"
-#include "platform/VaComm.h"
+#include "platform/serial/VaComm.h"
 #include "support/FormFixture.h"
 #include "support/SimProcess.h"
 

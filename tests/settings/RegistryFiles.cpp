@@ -6,7 +6,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
-#include "platform/Registry.h"
+#include "platform/system/Registry.h"
 
 namespace RegistryFiles {
 

@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 #include "RegistryFiles.h"
-#include "platform/ErrorBox.h"
-#include "platform/Registry.h"
+#include "platform/controls/ErrorBox.h"
+#include "platform/system/Registry.h"
 
 namespace {
 

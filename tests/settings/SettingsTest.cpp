@@ -16,12 +16,12 @@
 
 #include "RegistryFiles.h"
 #include "app/WindowDesign.h"
-#include "platform/AdvSmoothToggleButton.h"
-#include "platform/ErrorBox.h"
-#include "platform/LabeledEdit.h"
-#include "platform/SignalQuit.h"
-#include "platform/StyleManager.h"
-#include "platform/VaComm.h"
+#include "platform/controls/ErrorBox.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/controls/StyleManager.h"
+#include "platform/instruments/AdvSmoothToggleButton.h"
+#include "platform/serial/VaComm.h"
+#include "platform/system/SignalQuit.h"
 #include "support/FormFixture.h"
 #include "support/Pty.h"
 

@@ -3,7 +3,7 @@
 // records every clock setting and every wait, never touches the real clock.
 #include <vector>
 
-#include "platform/SystemClock.h"
+#include "platform/system/SystemClock.h"
 
 // A clock record from its parts (each stored in its 16-bit field as given).
 SYSTEMTIME MakeSystemTime(int year, int month, int day, int hour = 0, int minute = 0,

@@ -5,10 +5,10 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "platform/ErrorBox.h"
-#include "platform/Memo.h"
-#include "platform/Registry.h"
-#include "platform/SaveDialog.h"
+#include "platform/controls/ErrorBox.h"
+#include "platform/controls/Memo.h"
+#include "platform/controls/SaveDialog.h"
+#include "platform/system/Registry.h"
 
 void FormFixture::SetUp() {
     // Every test starts as a first start: nothing left by an earlier test of

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "platform/ErrorBox.h"
+#include "platform/controls/ErrorBox.h"
 
 int main(int argc, char** argv) {
     // Test discovery runs the binaries without CTest's environment.

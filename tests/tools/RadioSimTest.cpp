@@ -6,8 +6,8 @@
 #include <iostream>
 #include <set>
 
-#include "platform/SystemClock.h"
-#include "platform/VaComm.h"
+#include "platform/serial/VaComm.h"
+#include "platform/system/SystemClock.h"
 #include "support/Pty.h"
 #include "support/SimProcess.h"
 

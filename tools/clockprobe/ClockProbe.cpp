@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/SystemClock.h"
+#include "platform/system/SystemClock.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <iostream>
 #include <sys/types.h>
 
-#include "platform/Geocoding.h"
-#include "platform/LabeledEdit.h"
-#include "platform/Memo.h"
-#include "platform/OpenLayers.h"
+#include "platform/controls/LabeledEdit.h"
+#include "platform/controls/Memo.h"
+#include "platform/map/Geocoding.h"
+#include "platform/map/OpenLayers.h"
 #include "support/FormFixture.h"
 #include "support/HttpTestServer.h"
 
