@@ -322,6 +322,10 @@ struct FailureCase {
     std::function<HttpReply()> reply; // null: the base points at a closed port
     const char* message;              // the error box's text starts with this ...
     const char* contains;             // ... and contains this
+    // Time for the answer. Only the answer that never comes waits it out;
+    // the rest get room for a loaded or instrumented run (fifty redirects,
+    // sixteen megabytes to unpack).
+    int readTimeoutMs = 10000;
 };
 
 TEST_F(CallLookup, AFailedLookupShowsTheErrorAndKeepsWhatTheWindowShowed) {
@@ -329,7 +333,6 @@ TEST_F(CallLookup, AFailedLookupShowsTheErrorAndKeepsWhatTheWindowShowed) {
     ASSERT_TRUE(errors.isEmpty());
     const QStringList shownRow = Row();
     const QStringList shownEdits = BoundEdits();
-    form->RESTRequest1->ReadTimeout = 300;
     const HttpReply bomb = HttpReply::Gzipped(HttpReply::Json(QByteArray(16 << 20, ' ') + "{}"));
 
     const FailureCase cases[] = {
@@ -348,7 +351,7 @@ TEST_F(CallLookup, AFailedLookupShowsTheErrorAndKeepsWhatTheWindowShowed) {
              reply.never = true;
              return reply;
          },
-         "REST request failed: 127.0.0.1 did not answer within 300 ms", ""},
+         "REST request failed: 127.0.0.1 did not answer within 300 ms", "", 300},
         {"connection dropped",
          [] {
              HttpReply reply;
@@ -401,6 +404,7 @@ TEST_F(CallLookup, AFailedLookupShowsTheErrorAndKeepsWhatTheWindowShowed) {
         {"no such protocol", nullptr, "REST request failed: ", "ftp"},
     };
     for (const FailureCase& c : cases) {
+        form->RESTRequest1->ReadTimeout = c.readTimeoutMs;
         if (c.reply)
             Answer(c.reply);
         else if (QByteArray(c.contains) == "ftp")
