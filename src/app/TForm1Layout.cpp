@@ -65,9 +65,11 @@ template <class W> W* Placed(W* widget, const char* name, const QRect& place) {
 // Text at the top left, as the design toolkit's labels have it: a text that
 // ends in a line break (the clock labels' does) would otherwise be centred
 // as two lines and lose the top of its first.
-TLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place) {
+TLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
+                  TTextFit fit = TTextFit::Clip) {
     auto* label = Placed(new TLabel(text, parent), name, place);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->SetTextFit(fit);
     return label;
 }
 
@@ -240,18 +242,15 @@ void TForm1::BuildLayout() {
     Button2->setVisible(false);
 
     AdvPanel1 = Placed(new TAdvPanel(client), "AdvPanel1", {281, 21, 421, 77});
-    TLabel* vfoA =
-        MakeLabel(AdvPanel1, "VFO_A_Field", QStringLiteral("0.000.000"), {14, 14, 225, 49});
-    vfoA->setFont(PixelFont("Segoe UI", 40));
-    TLabel* vfoB =
-        MakeLabel(AdvPanel1, "VFO_B_Field", QStringLiteral("0.000.000"), {262, 32, 145, 25});
-    vfoB->setFont(PixelFont("Segoe UI", 20, false, true));
-    VFO_A_Field = vfoA;
-    VFO_B_Field = vfoB;
-    for (TLabel* vfo : {vfoA, vfoB}) {
-        // Every frequency shows whole, up to 470 MHz, whatever face stands
-        // in for the design's.
-        vfo->SetTextFit(TTextFit::Shrink);
+    // Every frequency shows whole, up to 470 MHz, whatever face stands in for
+    // the design's.
+    VFO_A_Field = MakeLabel(AdvPanel1, "VFO_A_Field", QStringLiteral("0.000.000"),
+                            {14, 14, 225, 49}, TTextFit::Shrink);
+    VFO_A_Field->setFont(PixelFont("Segoe UI", 40));
+    VFO_B_Field = MakeLabel(AdvPanel1, "VFO_B_Field", QStringLiteral("0.000.000"),
+                            {262, 32, 145, 25}, TTextFit::Shrink);
+    VFO_B_Field->setFont(PixelFont("Segoe UI", 20, false, true));
+    for (QLabel* vfo : {VFO_A_Field, VFO_B_Field}) {
         vfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QPalette lime = vfo->palette();
         lime.setColor(QPalette::WindowText, QColor(0, 255, 0));
@@ -261,15 +260,13 @@ void TForm1::BuildLayout() {
     GridSqGroup =
         MakeGroup(client, "GridSqGroup", QStringLiteral("GRID SQUARE"), {874, 29, 170, 66});
     GridSqGroup->setFont(PixelFont("Tahoma", 11, true));
-    auto* gridLabel = MakeLabel(GridSqGroup, "GridLabel", QString(), {25, 20, 0, 0});
-    gridLabel->setFont(PixelFont("Tahoma", 32));
     // Sized to its caption, but never past the box's frame: a caption wider
     // than that ("Unknown" in a wide face) is drawn smaller.
-    gridLabel->SetTextFit(TTextFit::Shrink);
+    GridLabel = MakeLabel(GridSqGroup, "GridLabel", QString(), {25, 20, 0, 0}, TTextFit::Shrink);
+    GridLabel->setFont(PixelFont("Tahoma", 32));
     GridSqGroup->ensurePolished();
-    gridLabel->setMaximumWidth(GridSqGroup->contentsRect().right() + 1 - gridLabel->x());
-    gridLabel->adjustSize();
-    GridLabel = gridLabel;
+    GridLabel->setMaximumWidth(GridSqGroup->contentsRect().right() + 1 - GridLabel->x());
+    GridLabel->adjustSize();
     GridSqGroup->setVisible(false);
 
     PageControl1 = Placed(new QTabWidget(client), "PageControl1", {8, 104, 1036, 453});
@@ -327,24 +324,18 @@ void TForm1::BuildLayout() {
     VrLevelBar1->SetPeakDelay(2000);
     VrLevelBar1->SetPeakSpeed(1);
 
-    TLabel* localTime =
-        MakeLabel(meters, "LclTimeLabel", QStringLiteral("LCL:  12:34:56.789"), {620, 8, 300, 22});
-    TLabel* utcTime =
-        MakeLabel(meters, "UtcTimeLabel", QStringLiteral("UTC:  12:34:56.789"), {620, 32, 300, 22});
-    TLabel* gpsTime =
-        MakeLabel(meters, "GpsTimeLabel", QStringLiteral("GPS: <unlocked>"), {620, 56, 400, 22});
-    for (TLabel* clock : {localTime, utcTime, gpsTime})
-        clock->setFont(ClockFont());
-    for (TLabel* clock : {localTime, utcTime})
-        clock->SetTextFit(TTextFit::Shrink);
+    LclTimeLabel = MakeLabel(meters, "LclTimeLabel", QStringLiteral("LCL:  12:34:56.789"),
+                             {620, 8, 300, 22}, TTextFit::Shrink);
+    UtcTimeLabel = MakeLabel(meters, "UtcTimeLabel", QStringLiteral("UTC:  12:34:56.789"),
+                             {620, 32, 300, 22}, TTextFit::Shrink);
     // A sentence without a time follows "UNLOCKED." on the same line; the
     // time and that word are what the operator reads, the sentence is in the
     // log (and the label's tooltip).
-    gpsTime->SetTextFit(TTextFit::ElideRight);
-    gpsTime->setVisible(false);
-    LclTimeLabel = localTime;
-    UtcTimeLabel = utcTime;
-    GpsTimeLabel = gpsTime;
+    GpsTimeLabel = MakeLabel(meters, "GpsTimeLabel", QStringLiteral("GPS: <unlocked>"),
+                             {620, 56, 400, 22}, TTextFit::ElideRight);
+    for (QLabel* clock : {LclTimeLabel, UtcTimeLabel, GpsTimeLabel})
+        clock->setFont(ClockFont());
+    GpsTimeLabel->setVisible(false);
 
     PO_Meter = MakeMeter(meters, "PO_Meter", {16, 90, 176, 128}, 0, 125, QStringLiteral("PWR"));
     ALC_Meter = MakeMeter(meters, "ALC_Meter", {204, 90, 176, 128}, 0, 25, QStringLiteral("ALC"));

@@ -51,14 +51,6 @@ public:
         return ::close(fd) == 0;
     }
     void Renamed() { renamed_ = true; }
-    // Closes and removes it now.
-    void Discard() {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-        ::unlink(path_.constData());
-        renamed_ = true;
-    }
 
 private:
     QByteArray path_;
@@ -154,6 +146,33 @@ void WriteInPlace(const QString& fileName, const QByteArray& path, const QByteAr
         ThrowCreateError(fileName, errno);
 }
 
+// Replaces the file through a temporary one beside it, so a save that fails
+// part-way never leaves a truncated log. False, with nothing changed, where
+// that route would change the file's arrangement (a folder that takes no new
+// files, an owner or group the new file cannot be given): the file is then
+// written in place.
+bool ReplaceThroughTemporaryFile(const QString& fileName, const QByteArray& path,
+                                 const QByteArray& bytes, bool exists, const struct stat& st) {
+    TemporaryFile temp(path);
+    if (temp.fd() < 0) {
+        // A folder that takes no new files still lets the operator write a
+        // file of theirs that is in it.
+        if (exists && TemporaryRouteRefused(errno))
+            return false;
+        ThrowCreateError(fileName, errno);
+    }
+    if (exists && !TakeOwnership(temp.fd(), st))
+        return false;
+    // Every step must succeed before the old file is replaced: a short write
+    // (disk full, file-size limit) must never leave a truncated log behind.
+    // The mode is set after the owner, whose change clears set-id bits.
+    if (::fchmod(temp.fd(), ModeFor(exists, st)) != 0 || !WriteAll(temp.fd(), bytes) ||
+        ::fsync(temp.fd()) != 0 || !temp.Close() || ::rename(temp.path(), path.constData()) != 0)
+        ThrowCreateError(fileName, errno);
+    temp.Renamed();
+    return true;
+}
+
 } // namespace
 
 void SaveLogFile(const QString& fileName, const QByteArray& bytes) {
@@ -169,31 +188,7 @@ void SaveLogFile(const QString& fileName, const QByteArray& bytes) {
         ThrowCreateError(fileName, EISDIR);
     if (exists && ::access(path.constData(), W_OK) != 0)
         ThrowCreateError(fileName, errno);
-    if (exists && MustWriteInPlace(path, st)) {
+    if ((exists && MustWriteInPlace(path, st)) ||
+        !ReplaceThroughTemporaryFile(fileName, path, bytes, exists, st))
         WriteInPlace(fileName, path, bytes);
-        return;
-    }
-
-    TemporaryFile temp(path);
-    if (temp.fd() < 0) {
-        // A folder that takes no new files still lets the operator write a
-        // file of theirs that is in it.
-        if (exists && TemporaryRouteRefused(errno)) {
-            WriteInPlace(fileName, path, bytes);
-            return;
-        }
-        ThrowCreateError(fileName, errno);
-    }
-    if (exists && !TakeOwnership(temp.fd(), st)) {
-        temp.Discard();
-        WriteInPlace(fileName, path, bytes);
-        return;
-    }
-    // Every step must succeed before the old file is replaced: a short write
-    // (disk full, file-size limit) must never leave a truncated log behind.
-    // The mode is set after the owner, whose change clears set-id bits.
-    if (::fchmod(temp.fd(), ModeFor(exists, st)) != 0 || !WriteAll(temp.fd(), bytes) ||
-        ::fsync(temp.fd()) != 0 || !temp.Close() || ::rename(temp.path(), path.constData()) != 0)
-        ThrowCreateError(fileName, errno);
-    temp.Renamed();
 }

@@ -237,6 +237,14 @@ template <class Put> bool PutHexLines(Put&& put, const QString& prefix, const QB
     return put(line + QStringLiteral("\r\n"));
 }
 
+// A key's "[HKEY_CURRENT_USER\path]" line; the root's has no path.
+QString KeyLine(const QString& path) {
+    QString line = u'[' + kRoot;
+    if (!path.isEmpty())
+        line += u'\\' + path;
+    return line + QStringLiteral("]\r\n");
+}
+
 // One value's line, or lines for continued hex data.
 template <class Put> bool PutValue(Put&& put, const RegistryValue& v) {
     const QString prefix = (v.name.isEmpty() ? QStringLiteral("@") : Quote(v.name)) + u'=';
@@ -413,10 +421,7 @@ void RegistryStore::Write(const std::function<bool(const QByteArray&)>& sink) co
         } else if (!rootListed_ && key.values.size() == size_t(key.removedValues)) {
             continue;
         }
-        QString keyLine = u'[' + kRoot;
-        if (!paths[index].isEmpty())
-            keyLine += u'\\' + paths[index];
-        if (!put(keyLine + QStringLiteral("]\r\n")))
+        if (!put(KeyLine(paths[index])))
             return;
         for (const Slot& slot : key.values)
             if (slot.alive && !PutValue(put, slot.value))
@@ -444,6 +449,10 @@ qint64 RegistryStore::WrittenSize(const RegistryValue& value) {
         },
         value);
     return size;
+}
+
+qint64 RegistryStore::WrittenKeySize(const QString& path) {
+    return KeyLine(path).toUtf8().size() + 2; // and the blank line after its values
 }
 
 qint64 RegistryStore::WrittenSize(qint64 limit) const {

@@ -92,6 +92,8 @@ public:
     qint64 WrittenSize(qint64 limit = kMaxFileBytes) const;
     // Bytes that one value's line (or lines) take in the written file.
     static qint64 WrittenSize(const RegistryValue& value);
+    // Bytes that a key's own lines take in the written file, its values apart.
+    static qint64 WrittenKeySize(const QString& path);
 
     bool KeyExists(const QString& path) const;
     // Creates the key and the keys above it that are missing.

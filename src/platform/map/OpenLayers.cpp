@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLibrary>
 #include <QLibraryInfo>
 #include <QTimer>

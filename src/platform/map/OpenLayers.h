@@ -15,7 +15,7 @@
 
 #include "platform/map/MapBrowser.h"
 
-class QLabel;
+class TLabel;
 class QVBoxLayout;
 
 struct TMapsCoordinate {
@@ -82,7 +82,7 @@ private:
     void OpenLink(const QUrl& url) override;
 
     QVBoxLayout* layout_;
-    QLabel* note_;
+    TLabel* note_;
     std::unique_ptr<IMapBrowser> browser_;
     QElapsedTimer sinceShown_; // for ZORVDESK_REPORT_STARTUP
     QString failure_;

@@ -503,14 +503,17 @@ void TRegistry::Flush() {
     // out, one at a time, until the rest fits; a change that does not grow it
     // is never left out. What is left out keeps what the file held and is
     // named in the error, after everything else has been saved.
+    const auto fits = [](const RegistryStore& store) {
+        return store.WrittenSize() <= RegistryStore::kMaxFileBytes;
+    };
     std::vector<bool> leftOut(pending_.size(), false);
     RegistryStore merged = merge(leftOut);
-    if (merged.WrittenSize() > RegistryStore::kMaxFileBytes) {
+    if (!fits(merged)) {
         std::vector<std::pair<qint64, size_t>> growth; // bytes it adds, change
         for (size_t i = 0; i < pending_.size(); ++i) {
             const Change& change = pending_[i];
-            // A new key adds its "[HKEY_CURRENT_USER\...]" line and a blank one.
-            qint64 added = base.KeyExists(change.key) ? 0 : change.key.size() + 23;
+            qint64 added =
+                base.KeyExists(change.key) ? 0 : RegistryStore::WrittenKeySize(change.key);
             if (change.isValue) {
                 added += RegistryStore::WrittenSize({change.name, change.type, change.data});
                 if (const RegistryValue* old = base.FindValue(change.key, change.name))
@@ -521,13 +524,13 @@ void TRegistry::Flush() {
         }
         std::stable_sort(growth.begin(), growth.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (const auto& [added, i] : growth) {
-            leftOut[i] = true;
+        bool fitting = false;
+        for (auto next = growth.begin(); next != growth.end() && !fitting; ++next) {
+            leftOut[next->second] = true;
             merged = merge(leftOut);
-            if (merged.WrittenSize() <= RegistryStore::kMaxFileBytes)
-                break;
+            fitting = fits(merged);
         }
-        if (merged.WrittenSize() > RegistryStore::kMaxFileBytes)
+        if (!fitting)
             refuse(QStringLiteral("the file would be larger than %1 bytes")
                        .arg(RegistryStore::kMaxFileBytes));
     }
