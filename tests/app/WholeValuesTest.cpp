@@ -255,9 +255,7 @@ TEST_F(WholeValues, ClockAndGpsTimeLabels) {
 
     // The GPS time, and the widest text a damaged time field gives.
     for (const char* time : {"235959.99", "2x5y5z.w9"}) {
-        Sentence(NmeaWithChecksum(std::string("GPGGA,") + time +
-                                  ",4807.038,N,01131.000,E,1,08,0.9,"
-                                  "545.4,M,46.9,M,,"));
+        Sentence(NmeaWithChecksum(GgaBody(time)));
         EXPECT_TRUE(form->GpsTimeLabel->text().startsWith("GPS: "));
         ExpectWhole("GpsTimeLabel", OfLabel(form->GpsTimeLabel));
     }
