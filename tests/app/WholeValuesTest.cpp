@@ -2,14 +2,12 @@
 // fonts this machine has (the design's faces are rarely among them): with its
 // widest value, no glyph is cut at the field's edge. The same table runs again
 // at twice the pixel density, in a process of its own.
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
-#include <QProcess>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTemporaryDir>
@@ -23,6 +21,7 @@
 #include "platform/controls/LabeledEdit.h"
 #include "platform/instruments/AdvSmoothGauge.h"
 #include "platform/instruments/VrDigitGroup.h"
+#include "support/ChildRun.h"
 #include "support/NmeaText.h"
 #include "support/TextInk.h"
 
@@ -363,16 +362,11 @@ TEST_F(WholeValues, CheckSeesACutGlyph) {
 TEST(WholeValuesAtDoubleScale, EveryFieldAgain) {
     if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
         GTEST_SKIP() << "this process is the scaled one";
-    QProcess scaled;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
-    scaled.setProcessEnvironment(environment);
-    scaled.setProcessChannelMode(QProcess::MergedChannels);
-    scaled.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=WholeValues.*")});
-    ASSERT_TRUE(scaled.waitForFinished(180000));
-    const QString output = QString::fromLocal8Bit(scaled.readAll());
-    EXPECT_EQ(scaled.exitCode(), 0) << Str(output);
+    const ChildRun scaled = RunThisProgram(QStringLiteral("WholeValues.*"),
+                                           {{"QT_SCALE_FACTOR", QStringLiteral("2")}}, 180000);
+    ASSERT_TRUE(scaled.finished);
+    const QString output = QString::fromLocal8Bit(scaled.output);
+    EXPECT_EQ(scaled.exitCode, 0) << Str(output);
     EXPECT_TRUE(output.contains("(x2)")) << Str(output);
 }
 
