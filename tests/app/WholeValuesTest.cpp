@@ -300,7 +300,7 @@ TEST_F(WholeValues, MeterReadOutsAtTheirLargestReadings) {
 
     for (TAdvSmoothGauge* gauge : {form->SWR_Gauge, form->VDD_Gauge}) {
         const QRect window = gauge->ValueWindow().toAlignedRect().adjusted(2, 2, -2, -2);
-        ExpectWhole(gauge->objectName() == "SWR_Gauge" ? "SWR_Gauge" : "VDD_Gauge",
+        ExpectWhole(gauge->objectName().toLatin1().constData(),
                     {gauge, window, gauge->ValueFont(), lime, gauge->ValueText(), Qt::AlignCenter});
     }
 }
@@ -321,9 +321,10 @@ TEST_F(WholeValues, StatusPanelsKeepStartAndStateInView) {
 
     const QList<QLabel*> panels = form->StatusBar1->findChildren<QLabel*>();
     const struct {
+        const char* what;
         int panel;
         QString start;
-    } rows[] = {{0, "YAESU: /"}, {1, "GPS: /"}};
+    } rows[] = {{"status panel 0", 0, "YAESU: /"}, {"status panel 1", 1, "GPS: /"}};
     for (const auto& row : rows) {
         auto* panel = static_cast<TLabel*>(panels.at(row.panel));
         SCOPED_TRACE(Str(panel->text()));
@@ -334,7 +335,7 @@ TEST_F(WholeValues, StatusPanelsKeepStartAndStateInView) {
         EXPECT_TRUE(drawn.startsWith(row.start)) << Str(drawn);
         EXPECT_TRUE(drawn.endsWith(" Active")) << Str(drawn);
         EXPECT_TRUE(drawn.contains(QChar(0x2026))) << Str(drawn);
-        ExpectWhole(row.panel == 0 ? "status panel 0" : "status panel 1", OfLabel(panel));
+        ExpectWhole(row.what, OfLabel(panel));
         EXPECT_FALSE(panel->ElidedToolTip().isEmpty());
     }
     // A text that fits is drawn as it is, with no tooltip.
