@@ -2,14 +2,12 @@
 // fonts this machine has (the design's faces are rarely among them): with its
 // widest value, no glyph is cut at the field's edge. The same table runs again
 // at twice the pixel density, in a process of its own.
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
-#include <QProcess>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTemporaryDir>
@@ -23,6 +21,7 @@
 #include "platform/controls/LabeledEdit.h"
 #include "platform/instruments/AdvSmoothGauge.h"
 #include "platform/instruments/VrDigitGroup.h"
+#include "support/ChildRun.h"
 #include "support/NmeaText.h"
 #include "support/TextInk.h"
 
@@ -255,9 +254,7 @@ TEST_F(WholeValues, ClockAndGpsTimeLabels) {
 
     // The GPS time, and the widest text a damaged time field gives.
     for (const char* time : {"235959.99", "2x5y5z.w9"}) {
-        Sentence(NmeaWithChecksum(std::string("GPGGA,") + time +
-                                  ",4807.038,N,01131.000,E,1,08,0.9,"
-                                  "545.4,M,46.9,M,,"));
+        Sentence(NmeaWithChecksum(GgaBody(time)));
         EXPECT_TRUE(form->GpsTimeLabel->text().startsWith("GPS: "));
         ExpectWhole("GpsTimeLabel", OfLabel(form->GpsTimeLabel));
     }
@@ -303,7 +300,7 @@ TEST_F(WholeValues, MeterReadOutsAtTheirLargestReadings) {
 
     for (TAdvSmoothGauge* gauge : {form->SWR_Gauge, form->VDD_Gauge}) {
         const QRect window = gauge->ValueWindow().toAlignedRect().adjusted(2, 2, -2, -2);
-        ExpectWhole(gauge->objectName() == "SWR_Gauge" ? "SWR_Gauge" : "VDD_Gauge",
+        ExpectWhole(gauge->objectName().toLatin1().constData(),
                     {gauge, window, gauge->ValueFont(), lime, gauge->ValueText(), Qt::AlignCenter});
     }
 }
@@ -324,9 +321,10 @@ TEST_F(WholeValues, StatusPanelsKeepStartAndStateInView) {
 
     const QList<QLabel*> panels = form->StatusBar1->findChildren<QLabel*>();
     const struct {
+        const char* what;
         int panel;
         QString start;
-    } rows[] = {{0, "YAESU: /"}, {1, "GPS: /"}};
+    } rows[] = {{"status panel 0", 0, "YAESU: /"}, {"status panel 1", 1, "GPS: /"}};
     for (const auto& row : rows) {
         auto* panel = static_cast<TLabel*>(panels.at(row.panel));
         SCOPED_TRACE(Str(panel->text()));
@@ -337,7 +335,7 @@ TEST_F(WholeValues, StatusPanelsKeepStartAndStateInView) {
         EXPECT_TRUE(drawn.startsWith(row.start)) << Str(drawn);
         EXPECT_TRUE(drawn.endsWith(" Active")) << Str(drawn);
         EXPECT_TRUE(drawn.contains(QChar(0x2026))) << Str(drawn);
-        ExpectWhole(row.panel == 0 ? "status panel 0" : "status panel 1", OfLabel(panel));
+        ExpectWhole(row.what, OfLabel(panel));
         EXPECT_FALSE(panel->ElidedToolTip().isEmpty());
     }
     // A text that fits is drawn as it is, with no tooltip.
@@ -365,16 +363,11 @@ TEST_F(WholeValues, CheckSeesACutGlyph) {
 TEST(WholeValuesAtDoubleScale, EveryFieldAgain) {
     if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
         GTEST_SKIP() << "this process is the scaled one";
-    QProcess scaled;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
-    scaled.setProcessEnvironment(environment);
-    scaled.setProcessChannelMode(QProcess::MergedChannels);
-    scaled.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=WholeValues.*")});
-    ASSERT_TRUE(scaled.waitForFinished(180000));
-    const QString output = QString::fromLocal8Bit(scaled.readAll());
-    EXPECT_EQ(scaled.exitCode(), 0) << Str(output);
+    const ChildRun scaled = RunThisProgram(QStringLiteral("WholeValues.*"),
+                                           {{"QT_SCALE_FACTOR", QStringLiteral("2")}}, 180000);
+    ASSERT_TRUE(scaled.finished);
+    const QString output = QString::fromLocal8Bit(scaled.output);
+    EXPECT_EQ(scaled.exitCode, 0) << Str(output);
     EXPECT_TRUE(output.contains("(x2)")) << Str(output);
 }
 

@@ -1,7 +1,6 @@
 // The radio link as operators meet it: a port name typed in a terminal
 // session, a radio switched off while the console runs, a peer that floods
 // the line, a burst of power-state replies.
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +25,7 @@
 #include "platform/controls/ErrorBox.h"
 #include "platform/controls/StatusBar.h"
 #include "platform/system/Timer.h"
+#include "support/ChildRun.h"
 #include "support/SimProcess.h"
 
 namespace {
@@ -43,21 +43,13 @@ constexpr const char* kSessionChild = "ZORV_TEST_OWN_SESSION";
 bool RanInOwnSession() {
     if (qEnvironmentVariableIsSet(kSessionChild))
         return false;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kSessionChild), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2")
-                     .arg(QString::fromLatin1(info->test_suite_name()),
-                          QString::fromLatin1(info->name()))});
-    EXPECT_TRUE(child.waitForFinished(60000));
-    const QByteArray output = child.readAll();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    const ChildRun child =
+        RunThisProgram(CurrentTestFilter(), {{kSessionChild, QStringLiteral("1")}}, 60000);
+    const std::string output = child.output.toStdString();
+    EXPECT_TRUE(child.finished);
+    EXPECT_EQ(child.exitStatus, QProcess::NormalExit) << output;
+    EXPECT_EQ(child.exitCode, 0) << output;
+    EXPECT_TRUE(child.output.contains("[  PASSED  ] 1 test")) << output;
     return true;
 }
 

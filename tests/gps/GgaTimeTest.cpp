@@ -162,10 +162,6 @@ std::string Damaged(std::string sentence) {
     return sentence;
 }
 
-std::string GgaAt(const std::string& time) {
-    return NmeaWithChecksum("GPGGA," + time + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
-}
-
 // One RMC sentence handled `ageMs` before the GGA.
 struct RmcSeen {
     std::string sentence;
@@ -198,7 +194,7 @@ TEST_P(GgaReceiverDate, GgaTimeGoesOnTheDateNearestTheAnchor) {
         anchor.Note(rmc.sentence, ggaTick - rmc.ageMs);
     SYSTEMTIME record = c.pc;
     RecordingParser parser;
-    ReadGgaTime(GgaAt(c.ggaTime), record, std::ref(parser));
+    ReadGgaTime(NmeaWithChecksum(GgaBody(c.ggaTime)), record, std::ref(parser));
     const SYSTEMTIME timeOfDay = record;
     PlaceGgaTimeOnDate(record, c.pc, anchor, ggaTick);
     EXPECT_EQ(RadioDateCommand(record), c.dateCommand);

@@ -19,10 +19,6 @@
 
 namespace {
 
-std::string GgaBody(const std::string& time) {
-    return "GPGGA," + time + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,";
-}
-
 class GpsLinkField : public GpsFixture {
 protected:
     void OpenOn(const QString& device) {

@@ -206,56 +206,46 @@ struct WholeAnswerCase {
 };
 
 TEST_F(CallLookup, AnAnswerIsReadByItsCharsetHoweverItArrives) {
+    // Every request gets the same reply.
+    const auto always = [](HttpReply reply) {
+        return [reply](const HttpExchange&) { return reply; };
+    };
     const auto latin1 = [](const char* contentType) {
-        return [contentType](const HttpExchange&) {
-            return HttpReply::Text(Station("DL1ABC", QStringLiteral("J\u00fcrgen").toLatin1(),
-                                           QStringLiteral("M\u00fcnchen").toLatin1()),
-                                   200, contentType);
-        };
+        return HttpReply::Text(Station("DL1ABC", QStringLiteral("J\u00fcrgen").toLatin1(),
+                                       QStringLiteral("M\u00fcnchen").toLatin1()),
+                               200, contentType);
     };
     const QStringList jurgen = {"FN31pr", "J\u00fcrgen", "Maxim", "M\u00fcnchen", "CT"};
     const WholeAnswerCase cases[] = {
-        {"Latin-1", latin1("application/json; charset=iso-8859-1"), jurgen},
-        {"Latin-1, quoted and in capitals", latin1("application/json;Charset=\"ISO-8859-1\""),
+        {"Latin-1", always(latin1("application/json; charset=iso-8859-1")), jurgen},
+        {"Latin-1, quoted and in capitals",
+         always(latin1("application/json;Charset=\"ISO-8859-1\"")), jurgen},
+        {"Latin-1 by another name", always(latin1("text/plain; format=flowed; charset=latin1")),
          jurgen},
-        {"Latin-1 by another name", latin1("text/plain; format=flowed; charset=latin1"), jurgen},
         {"windows-1252",
-         [](const HttpExchange&) {
-             return HttpReply::Text(Station("DL1ABC",
-                                            "\x93"
-                                            "Ed\x94",
-                                            "Z\x9Alin \x80"),
-                                    200, "application/json; charset=windows-1252");
-         },
+         always(HttpReply::Text(Station("DL1ABC",
+                                        "\x93"
+                                        "Ed\x94",
+                                        "Z\x9Alin \x80"),
+                                200, "application/json; charset=windows-1252")),
          {"FN31pr", "\u201cEd\u201d", "Maxim", "Z\u0161lin \u20ac", "CT"}},
         {"UTF-8 without a charset",
-         [](const HttpExchange&) {
-             return HttpReply::Text(Station("DL1ABC", "J\xc3\xbcrgen", "M\xc3\xbcnchen"), 200,
-                                    "application/json");
-         },
+         always(HttpReply::Text(Station("DL1ABC", "J\xc3\xbcrgen", "M\xc3\xbcnchen"), 200,
+                                "application/json")),
          jurgen},
         {"UTF-8 sent as US-ASCII",
-         [](const HttpExchange&) {
-             return HttpReply::Text(Station("DL1ABC", "J\xc3\xbcrgen", "M\xc3\xbcnchen"), 200,
-                                    "application/json; charset=us-ascii");
-         },
+         always(HttpReply::Text(Station("DL1ABC", "J\xc3\xbcrgen", "M\xc3\xbcnchen"), 200,
+                                "application/json; charset=us-ascii")),
          jurgen},
         {"ASCII under a charset the console does not know",
-         [](const HttpExchange&) {
-             return HttpReply::Text(Station("DL1ABC", "Ed", "Troy"), 200,
-                                    "application/json; charset=koi8-r");
-         },
+         always(HttpReply::Text(Station("DL1ABC", "Ed", "Troy"), 200,
+                                "application/json; charset=koi8-r")),
          {"FN31pr", "Ed", "Maxim", "Troy", "CT"}},
         {"compressed with gzip",
-         [](const HttpExchange&) {
-             return HttpReply::Gzipped(HttpReply::Json(Station("DL1ABC", "Ed", "Gzip City")));
-         },
+         always(HttpReply::Gzipped(HttpReply::Json(Station("DL1ABC", "Ed", "Gzip City")))),
          {"FN31pr", "Ed", "Maxim", "Gzip City", "CT"}},
         {"Latin-1 compressed with gzip",
-         [latin1](const HttpExchange& request) {
-             return HttpReply::Gzipped(latin1("application/json; charset=iso-8859-1")(request));
-         },
-         jurgen},
+         always(HttpReply::Gzipped(latin1("application/json; charset=iso-8859-1"))), jurgen},
         {"after a redirect",
          [](const HttpExchange& request) {
              return request.target.startsWith("/moved/")
@@ -264,9 +254,7 @@ TEST_F(CallLookup, AnAnswerIsReadByItsCharsetHoweverItArrives) {
          },
          {"FN31pr", "Ed", "Maxim", "Moved", "CT"}},
         {"a 4xx status Qt has no name for",
-         [](const HttpExchange&) {
-             return HttpReply::Json(Station("DL1ABC", "Ed", "Unprocessable"), 422);
-         },
+         always(HttpReply::Json(Station("DL1ABC", "Ed", "Unprocessable"), 422)),
          {"FN31pr", "Ed", "Maxim", "Unprocessable", "CT"}},
     };
     for (const WholeAnswerCase& c : cases) {
@@ -334,6 +322,16 @@ TEST_F(CallLookup, AFailedLookupShowsTheErrorAndKeepsWhatTheWindowShowed) {
     const QStringList shownRow = Row();
     const QStringList shownEdits = BoundEdits();
     const HttpReply bomb = HttpReply::Gzipped(HttpReply::Json(QByteArray(16 << 20, ' ') + "{}"));
+    // A record whose connection closes after 60 bytes of its body.
+    const auto cutInTheBody = [](int status) {
+        return [status] {
+            HttpReply reply = HttpReply::Json(Station("K2AA", "Al", "Troy"), status);
+            reply.cutBodyAfter = 60;
+            return reply;
+        };
+    };
+    const char* const closedAfter60 =
+        "REST request failed: The connection closed after 60 of the answer's ";
 
     const FailureCase cases[] = {
         {"500", [] { return HttpReply::Json(Station("K2AA", "Al", "Troy"), 500); }, "",
@@ -364,27 +362,9 @@ TEST_F(CallLookup, AFailedLookupShowsTheErrorAndKeepsWhatTheWindowShowed) {
          "REST request failed: The answer is larger than 1048576 bytes", ""},
         // After the status line: the transport's failure, not what the JSON
         // reader makes of a part of the answer.
-        {"connection cut in the body",
-         [] {
-             HttpReply reply = HttpReply::Json(Station("K2AA", "Al", "Troy"));
-             reply.cutBodyAfter = 60;
-             return reply;
-         },
-         "REST request failed: The connection closed after 60 of the answer's ", "bytes"},
-        {"500 cut in the body",
-         [] {
-             HttpReply reply = HttpReply::Json(Station("K2AA", "Al", "Troy"), 500);
-             reply.cutBodyAfter = 60;
-             return reply;
-         },
-         "REST request failed: The connection closed after 60 of the answer's ", "bytes"},
-        {"404 cut in the body",
-         [] {
-             HttpReply reply = HttpReply::Json(Station("K2AA", "Al", "Troy"), 404);
-             reply.cutBodyAfter = 60;
-             return reply;
-         },
-         "REST request failed: The connection closed after 60 of the answer's ", "bytes"},
+        {"connection cut in the body", cutInTheBody(200), closedAfter60, "bytes"},
+        {"500 cut in the body", cutInTheBody(500), closedAfter60, "bytes"},
+        {"404 cut in the body", cutInTheBody(404), closedAfter60, "bytes"},
         {"redirect loop", [] { return HttpReply::Redirect("/v1/K2AA/json/Zorv"); },
          "REST request failed: Too many redirects", ""},
         {"compressed answer too large once unpacked",

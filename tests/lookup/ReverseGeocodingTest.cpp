@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -15,6 +14,7 @@
 #include "platform/controls/Memo.h"
 #include "platform/map/Geocoding.h"
 #include "platform/map/OpenLayers.h"
+#include "support/ChildRun.h"
 #include "support/FormFixture.h"
 #include "support/HttpTestServer.h"
 
@@ -268,20 +268,14 @@ TEST(ReverseGeocodingRequest, CarriesNoLanguageOfTheDesktop) {
     HttpTestServer server;
     server.SetHandler([](const HttpExchange&) { return HttpReply::Json(kCityAnswer); });
     ASSERT_TRUE(server.Start());
-    const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LC_ALL", "de_DE.UTF-8");
-    environment.insert("LANG", "de_DE.UTF-8");
-    environment.insert("LANGUAGE", "de_DE:de");
-    environment.insert("ZORV_GEOCODER_UNDER_TEST", server.BaseUrl());
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2")
-                     .arg(QLatin1String(self->test_suite_name()), QLatin1String(self->name()))});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    ASSERT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    const ChildRun child = RunThisProgram(CurrentTestFilter(),
+                                          {{"LC_ALL", "de_DE.UTF-8"},
+                                           {"LANG", "de_DE.UTF-8"},
+                                           {"LANGUAGE", "de_DE:de"},
+                                           {"ZORV_GEOCODER_UNDER_TEST", server.BaseUrl()}},
+                                          60000);
+    ASSERT_TRUE(child.finished);
+    ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
 
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);

@@ -102,8 +102,6 @@ TEST_F(LabeledEditTest, TextSetFromCodeShowsItsStart) {
     EXPECT_EQ(edit->cursorPosition(), 0);
 }
 
-} // namespace
-
 // A field that shows a value: its design size while the text fits, a smaller
 // size of the same face only while it does not, and back again.
 TEST_F(LabeledEditTest, ShrinkToFitKeepsTheValueWholeAndReturnsToTheDesignSize) {
@@ -141,3 +139,5 @@ TEST_F(LabeledEditTest, ShrinkToFitKeepsTheValueWholeAndReturnsToTheDesignSize) 
     EXPECT_EQ(edit->font().pixelSize(), 8);
     EXPECT_EQ(edit->cursorPosition(), 0);
 }
+
+} // namespace
