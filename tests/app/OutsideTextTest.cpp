@@ -248,8 +248,9 @@ TEST_F(OutsideText, EveryPlaceShowsItAsText) {
         const int readers = trap->Readers();
         const Shown shown = place.show();
         form->grab(); // drawn as the operator would see it
-        if (!place.expected.isEmpty())
+        if (!place.expected.isEmpty()) {
             EXPECT_EQ(Str(shown.text), Str(place.expected));
+        }
         EXPECT_EQ(shown.format, Qt::PlainText);
         if (!shown.toolTip.isEmpty()) {
             EXPECT_EQ(Str(shown.toolTip), Str(PlainTextToolTip(shown.text)));
