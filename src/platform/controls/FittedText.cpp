@@ -47,6 +47,9 @@ QFont FittedFont(const QFont& design, const QString& text, qreal room, const QPa
     auto fits = [&](int pixels) {
         return MeasureText(WithPixels(design, pixels), text, device).Width <= room;
     };
+    // A design at the smallest size already (8 px or less) has nowhere to go.
+    if (smallest >= designPixels)
+        return design;
     // Widths grow almost in step with the size: start from the proportional
     // guess and correct it by a step or two.
     int pixels = std::clamp(int(std::floor(designPixels * std::max<qreal>(room, 0) / needed)),
@@ -59,6 +62,11 @@ QFont FittedFont(const QFont& design, const QString& text, qreal room, const QPa
 }
 
 int SmallestFittedPixels(const QFont& design) {
+    return ShrunkPixels(design, 0.5);
+}
+
+int ShrunkPixels(const QFont& design, qreal fraction) {
     const int designPixels = PixelsOf(design);
-    return std::min(designPixels, std::max(kLegiblePixels, (designPixels + 1) / 2));
+    return std::min(designPixels,
+                    std::max(kLegiblePixels, int(std::ceil(designPixels * fraction))));
 }

@@ -26,3 +26,6 @@ QFont FittedFont(const QFont& design, const QString& text, qreal room, const QPa
 // The smallest size a field shrinks its text to: half its design size, and
 // never below what stays legible.
 int SmallestFittedPixels(const QFont& design);
+// `fraction` of the design size, rounded up, never below what stays legible
+// nor above the design size.
+int ShrunkPixels(const QFont& design, qreal fraction);
