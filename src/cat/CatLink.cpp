@@ -144,7 +144,8 @@ void TForm1::SerialResetButtonClick() {
 
 void TForm1::CatSerCommOpen() {
     const QString name = CatSerComm->DeviceName();
-    StatusBar1->SetPanelText(0, QStringLiteral("YAESU: ") + name + QStringLiteral(" Active"));
+    // Two ports of one adapter differ at the end of their names.
+    StatusBar1->SetPanelText(0, QStringLiteral("YAESU: "), name, QStringLiteral(" Active"));
     SetRadioPortControlsLocked(*this, true);
     CatSerComm->PurgeReadWrite();
     WriteCommLog(lsSystem, lkInfo,

@@ -79,8 +79,8 @@ void TForm1::GpsSerResetButtonClick() {
 }
 
 void TForm1::GpsSerCommOpen() {
-    StatusBar1->SetPanelText(kGpsStatusPanel,
-                             QStringLiteral("GPS: ") + GpsSerComm->DeviceName() + " Active");
+    StatusBar1->SetPanelText(kGpsStatusPanel, QStringLiteral("GPS: "), GpsSerComm->DeviceName(),
+                             QStringLiteral(" Active"));
     GpsSerResetButton->setEnabled(true);
     GpsSerPortCombo->setEnabled(false);
     GpsSerBaudRateCombo->setEnabled(false);

@@ -12,6 +12,7 @@
 #include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 
 #include "gps/FloatText.h"
 #include "gps/GpsFixture.h"
@@ -19,6 +20,7 @@
 #include "platform/controls/FittedText.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/LabeledEdit.h"
+#include "platform/controls/PlainText.h"
 #include "platform/instruments/AdvSmoothGauge.h"
 #include "platform/instruments/VrDigitGroup.h"
 #include "support/ChildRun.h"
@@ -305,38 +307,59 @@ TEST_F(WholeValues, MeterReadOutsAtTheirLargestReadings) {
     }
 }
 
-TEST_F(WholeValues, StatusPanelsKeepStartAndStateInView) {
+// The two ports of one dual adapter differ only near the end of their names:
+// each panel shortens the name from its start, so the two draw differently,
+// with the words around the name whole.
+TEST_F(WholeValues, StatusPanelsTellPortsOfOneAdapterApart) {
     QTemporaryDir folder;
     const QString byId = QStringLiteral(
-        "usb-Silicon_Labs_CP2105_Dual_USB_to_UART_Bridge_Controller_0123ABCD-if00-port0");
+        "usb-Silicon_Labs_CP2105_Dual_USB_to_UART_Bridge_Controller_0123ABCD-if0%1-port0");
     Pty radio;
-    ASSERT_TRUE(QFile::link(radio.SlavePath(), folder.filePath(byId)));
-    form->SerialComPortCombo->setEditText(folder.filePath(byId));
-    form->BaudRateCombo->setCurrentIndex(br38400);
-    form->OpenCatPort();
     gps = std::make_unique<Pty>();
-    ASSERT_TRUE(QFile::link(gps->SlavePath(), folder.filePath("gps-" + byId)));
-    form->GpsSerPortCombo->setEditText(folder.filePath("gps-" + byId));
-    form->GpsSerPortComboChange();
-
+    for (int port : {0, 1}) {
+        ASSERT_TRUE(QFile::link(radio.SlavePath(), folder.filePath(byId.arg(port))));
+        ASSERT_TRUE(QFile::link(gps->SlavePath(), folder.filePath("gps-" + byId.arg(port))));
+    }
     const QList<QLabel*> panels = form->StatusBar1->findChildren<QLabel*>();
     const struct {
         const char* what;
         int panel;
-        QString start;
-    } rows[] = {{"status panel 0", 0, "YAESU: /"}, {"status panel 1", 1, "GPS: /"}};
+        QString head;
+        std::function<void(const QString&)> open;
+        std::function<void()> close;
+    } rows[] = {
+        {"status panel 0", 0, "YAESU: ",
+         [&](const QString& name) {
+             form->SerialComPortCombo->setEditText(folder.filePath(name));
+             form->BaudRateCombo->setCurrentIndex(br38400);
+             form->OpenCatPort();
+         },
+         [&] { form->SerialResetButtonClick(); }},
+        {"status panel 1", 1, "GPS: ",
+         [&](const QString& name) {
+             form->GpsSerPortCombo->setEditText(folder.filePath("gps-" + name));
+             form->GpsSerPortComboChange();
+         },
+         [&] { form->GpsSerResetButtonClick(); }},
+    };
     for (const auto& row : rows) {
         auto* panel = static_cast<TLabel*>(panels.at(row.panel));
-        SCOPED_TRACE(Str(panel->text()));
-        // The text is the one the port's state gives; only its drawing is short.
-        EXPECT_TRUE(panel->text().endsWith(byId + " Active"));
-        EXPECT_EQ(panel->width(), 150);
-        const QString drawn = panel->DrawnText().Text;
-        EXPECT_TRUE(drawn.startsWith(row.start)) << Str(drawn);
-        EXPECT_TRUE(drawn.endsWith(" Active")) << Str(drawn);
-        EXPECT_TRUE(drawn.contains(QChar(0x2026))) << Str(drawn);
-        ExpectWhole(row.what, OfLabel(panel));
-        EXPECT_FALSE(panel->ElidedToolTip().isEmpty());
+        QStringList drawnTexts;
+        for (int port : {0, 1}) {
+            row.open(byId.arg(port));
+            SCOPED_TRACE(Str(panel->text()));
+            // The text is the one the port's state gives; only its drawing is short.
+            EXPECT_TRUE(panel->text().endsWith(byId.arg(port) + " Active"));
+            EXPECT_EQ(panel->width(), 150);
+            const QString drawn = panel->DrawnText().Text;
+            EXPECT_TRUE(drawn.startsWith(row.head + QChar(0x2026))) << Str(drawn);
+            EXPECT_TRUE(drawn.endsWith(QStringLiteral("%1-port0 Active").arg(port))) << Str(drawn);
+            ExpectWhole(row.what, OfLabel(panel));
+            EXPECT_EQ(panel->ElidedToolTip(), PlainTextToolTip(panel->text()));
+            drawnTexts << drawn;
+            row.close();
+        }
+        EXPECT_NE(drawnTexts[0], drawnTexts[1]);
     }
     // A text that fits is drawn as it is, with no tooltip.
     auto* count = static_cast<TLabel*>(panels.at(3));

@@ -20,6 +20,18 @@ void TLabel::SetTextFit(TTextFit fit) {
     update();
 }
 
+void TLabel::SetShrinkBeforeEliding(qreal fraction) {
+    shrinkBeforeEliding_ = fraction;
+    update();
+}
+
+void TLabel::SetTextGivingWay(const QString& head, const QString& part, const QString& tail) {
+    givingText_ = head + part + tail;
+    givingFrom_ = head.size();
+    givingLength_ = part.size();
+    setText(givingText_);
+}
+
 namespace {
 // A line elided in the middle keeps its last word whole where that word takes
 // at most half the room: a port's state ("Active"), a sync's "FAILED".
@@ -48,20 +60,45 @@ QString ElidedLines(const QString& text, const QFont& font, const QPaintDevice* 
 }
 } // namespace
 
+QString TLabel::Elided(const QFont& font, qreal room) const {
+    const QString& whole = text();
+    // The part that gives way, while the text is still the one that named it
+    // and what stays around it leaves room for an ellipsis at least.
+    if (!givingText_.isEmpty() && whole == givingText_ && !whole.contains(QLatin1Char('\n'))) {
+        const QFontMetricsF metrics(font, this);
+        const QString head = whole.left(givingFrom_);
+        const QString tail = whole.mid(givingFrom_ + givingLength_);
+        const qreal partRoom =
+            room - metrics.horizontalAdvance(head) - metrics.horizontalAdvance(tail);
+        if (partRoom >= metrics.horizontalAdvance(QChar(0x2026))) {
+            const QString shortened =
+                head +
+                metrics.elidedText(whole.mid(givingFrom_, givingLength_), Qt::ElideLeft, partRoom) +
+                tail;
+            // Advances of the pieces and of the whole line may differ by the
+            // kerning where they meet.
+            if (metrics.horizontalAdvance(shortened) <= room)
+                return shortened;
+        }
+    }
+    return ElidedLines(whole, font, this,
+                       fit_ == TTextFit::ElideMiddle ? Qt::ElideMiddle : Qt::ElideRight, room);
+}
+
 TLabel::TDrawnText TLabel::DrawnText() const {
     TDrawnText drawn{font(), text(), contentsRect()};
     if (fit_ == TTextFit::Clip)
         return drawn;
     const qreal room = drawn.Rect.width();
-    const Qt::TextElideMode elide =
-        fit_ == TTextFit::ElideMiddle ? Qt::ElideMiddle : Qt::ElideRight;
     if (fit_ == TTextFit::Shrink)
         drawn.Font =
             FittedFont(drawn.Font, drawn.Text, room, this, SmallestFittedPixels(drawn.Font));
+    else if (shrinkBeforeEliding_ < 1)
+        drawn.Font = FittedFont(drawn.Font, drawn.Text, room, this,
+                                ShrunkPixels(drawn.Font, shrinkBeforeEliding_));
     TTextExtent extent = MeasureText(drawn.Font, drawn.Text, this);
     if (extent.Width > room) {
-        drawn.Text = ElidedLines(drawn.Text, drawn.Font, this, elide,
-                                 room - extent.Overhang - extent.Overrun);
+        drawn.Text = Elided(drawn.Font, room - extent.Overhang - extent.Overrun);
         extent = MeasureText(drawn.Font, drawn.Text, this);
     }
     // Ink that stands out of the advance (an italic's slant) stays inside.

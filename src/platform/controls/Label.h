@@ -12,6 +12,8 @@
 //   the end (the start, which matters, stays); elided in the middle, a last
 //   word that takes at most half the room stays whole. The whole text is
 //   then the label's tooltip.
+// A text set with SetTextGivingWay names the part that gives way instead:
+// that part loses its start and everything around it stays whole.
 // text() always holds the whole text.
 #include <QLabel>
 
@@ -25,6 +27,17 @@ public:
 
     TTextFit TextFit() const { return fit_; }
     void SetTextFit(TTextFit fit);
+
+    // An eliding label first draws a text too wide for it in a smaller size
+    // of its face, down to `fraction` of its size (never below what stays
+    // legible), and elides only below that. 1 (the default) never shrinks.
+    void SetShrinkBeforeEliding(qreal fraction);
+
+    // Shows head + part + tail. Where an eliding label is too narrow for it,
+    // `part` is shortened from its start ("YAESU: …-if00-port0 Active"): the
+    // end of a device name is what tells two ports of one adapter apart.
+    // Holds until the text is set again.
+    void SetTextGivingWay(const QString& head, const QString& part, const QString& tail);
 
     // What the label draws now: the font, the text (elided or whole) and the
     // rectangle it is aligned in.
@@ -43,5 +56,14 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    // The line elided to `room` pixels in `font`, by the fit or by the part
+    // that gives way.
+    QString Elided(const QFont& font, qreal room) const;
+
     TTextFit fit_ = TTextFit::Clip;
+    qreal shrinkBeforeEliding_ = 1;
+    // The text SetTextGivingWay set, and where its giving part lies in it.
+    QString givingText_;
+    qsizetype givingFrom_ = 0;
+    qsizetype givingLength_ = 0;
 };

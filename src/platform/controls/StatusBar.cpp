@@ -9,6 +9,9 @@ TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {
 void TStatusBar::AddPanel(int width, const QString& text) {
     auto* panel = new TLabel(text, this);
     panel->SetTextFit(TTextFit::ElideMiddle);
+    // A little smaller first: the design's face is narrower than the ones a
+    // Linux desktop has, and a port name needs every letter it can keep.
+    panel->SetShrinkBeforeEliding(0.75);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setFixedWidth(width);
     panel->setContentsMargins(3, 0, 3, 0);
@@ -26,4 +29,11 @@ void TStatusBar::SetPanelText(int index, const QString& text) {
     if (index < 0 || index >= PanelCount())
         return;
     panels_[size_t(index)]->setText(text);
+}
+
+void TStatusBar::SetPanelText(int index, const QString& head, const QString& part,
+                              const QString& tail) {
+    if (index < 0 || index >= PanelCount())
+        return;
+    panels_[size_t(index)]->SetTextGivingWay(head, part, tail);
 }

@@ -75,6 +75,49 @@ TEST_F(LabelTest, EachFitDrawsTheTextWithinTheLabel) {
     }
 }
 
+// Two ports of one dual adapter differ only at the end of their names; the
+// part that gives way keeps that end, and the words around it, in view.
+TEST_F(LabelTest, APartGivesWayFromItsStart) {
+    const QString byId =
+        QStringLiteral("/dev/serial/by-id/usb-FTDI_Dual_RS232_00A1B2C3-if0%1-port0");
+    label->SetTextFit(TTextFit::ElideMiddle);
+    const struct {
+        int width;         // of the label
+        const char* start; // what the drawn text begins and ends with
+        const char* end;
+    } rows[] = {
+        {250, "YAESU: \u2026", "port0 Active"},
+        {400, "YAESU: \u2026", "-if0%1-port0 Active"},
+        {2000, "YAESU: /dev", "-if0%1-port0 Active"}, // fits whole
+        {160, "YA", "\u2026 Active"}, // no room for the words around it: the middle gives way
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.width);
+        label->setFixedWidth(row.width);
+        QStringList drawnNames;
+        for (int port : {0, 1}) {
+            const QString name = byId.arg(port);
+            label->SetTextGivingWay(QStringLiteral("YAESU: "), name, QStringLiteral(" Active"));
+            EXPECT_EQ(label->text(), "YAESU: " + name + " Active");
+            const TLabel::TDrawnText drawn = label->DrawnText();
+            EXPECT_LE(Needed(drawn), label->contentsRect().width());
+            EXPECT_TRUE(drawn.Text.startsWith(QString::fromUtf8(row.start)))
+                << drawn.Text.toStdString();
+            EXPECT_TRUE(drawn.Text.endsWith(QString::fromUtf8(row.end).arg(port)))
+                << drawn.Text.toStdString();
+            drawnNames << drawn.Text;
+        }
+        if (row.width > 200) {
+            EXPECT_NE(drawnNames[0], drawnNames[1]);
+        }
+    }
+    // A text set plainly afterwards has no part that gives way.
+    label->setFixedWidth(150);
+    label->setText("YAESU: " + byId.arg(0) + " Active");
+    label->setText(QStringLiteral("GPS: ") + byId.arg(0) + QStringLiteral(" Active"));
+    EXPECT_TRUE(label->DrawnText().Text.startsWith(QStringLiteral("GPS: /")));
+}
+
 TEST_F(LabelTest, ElidedTextShowsItsWholeTextAsTooltip) {
     label->SetTextFit(TTextFit::ElideMiddle);
     label->setText(QStringLiteral("GPS: /tmp/<img src='x'>/a/very/long/port/name Active"));
