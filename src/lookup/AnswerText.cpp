@@ -108,6 +108,12 @@ QByteArray ContentTypeCharset(const QByteArray& contentType) {
 }
 
 QByteArray AnswerBodyAsUtf8(const QByteArray& body, const QByteArray& contentType) {
+    // JSON on the network is UTF-8, and servers that label it ISO-8859-1 (an
+    // old web server's default) still send UTF-8. A Latin-1 text with letters
+    // beyond ASCII is almost never valid UTF-8, so the label is asked only
+    // for a body that is not.
+    if (body.isValidUtf8())
+        return body;
     switch (CharsetOf(ContentTypeCharset(contentType))) {
     case Charset::Latin1:
         return QString::fromLatin1(body).toUtf8();

@@ -9,7 +9,8 @@
 // it names none.
 QByteArray ContentTypeCharset(const QByteArray& contentType);
 
-// The body as UTF-8 for the JSON reader. Known charsets:
+// The body as UTF-8 for the JSON reader. A body that is valid UTF-8 is UTF-8,
+// whatever its label says. Otherwise the label decides; known charsets:
 //  - UTF-8 and US-ASCII (its first half): the body is handed on as it is;
 //  - ISO-8859-1 (Latin-1) under its registered names: one byte, one letter;
 //  - windows-1252: Latin-1 with printable letters in 0x80-0x9F (the euro

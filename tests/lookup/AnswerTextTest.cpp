@@ -55,6 +55,15 @@ TEST(AnswerTextTest, KnownCharsetsBecomeUtf8) {
          u"\u20ac\u2026\u0160\u201cx\u201d\u2013\u2122\u0178"},
         {"cp1252", "\x81\x8d\x8f\x90\x9d", u"\u0081\u008d\u008f\u0090\u009d"}, // unassigned
         {"x-cp1252", "\xfc", u"\u00fc"},
+        // A body that is valid UTF-8 is UTF-8, whatever its label.
+        {"iso-8859-1", utf8Munich, u"M\u00fcnchen"},
+        {"latin1", "\xc3\x80\xc3\xbf", u"\u00c0\u00ff"},
+        {"windows-1252", "\xe2\x82\xac \xe2\x80\x9cx\xe2\x80\x9d", u"\u20ac \u201cx\u201d"},
+        // One byte that UTF-8 cannot read makes the whole body the label's.
+        {"iso-8859-1", "M\xc3\xbcnchen \xfc", u"M\u00c3\u00bcnchen \u00fc"},
+        {"windows-1252", "\xe2\x82\xac\x80", u"\u00e2\u201a\u00ac\u20ac"},
+        {"iso-8859-1", "\xc0\x80", u"\u00c0\u0080"},           // an overlong NUL is no UTF-8
+        {"iso-8859-1", "\xed\xa0\x80", u"\u00ed\u00a0\u0080"}, // nor is a surrogate
     };
     for (const DecodeCase& c : cases) {
         const QByteArray contentType =
