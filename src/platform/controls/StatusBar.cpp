@@ -11,7 +11,7 @@ void TStatusBar::AddPanel(int width, const QString& text) {
     panel->SetTextFit(TTextFit::ElideMiddle);
     // A little smaller first: the design's face is narrower than the ones a
     // Linux desktop has, and a port name needs every letter it can keep.
-    panel->SetShrinkBeforeEliding(0.75);
+    panel->SetShrinkBeforeEliding(0.8);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setFixedWidth(width);
     panel->setContentsMargins(3, 0, 3, 0);
