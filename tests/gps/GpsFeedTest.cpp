@@ -19,9 +19,15 @@ namespace {
 
 using GpsFeed = GpsFixture;
 
+// The day of the fixes: inside the build's 1024 weeks, whatever base date the
+// build set.
+constexpr std::int64_t kFixDay = kGpsBaseDay + 3000;
+
 TEST_F(GpsFeed, FastReceiverAtMinute15SyncsPcAndRadioAndShowsTheGridSquare) {
+    clock.utc = DayTime(kFixDay, 8, 0, 0, 0);
     SimProcess feed("nmeafeed", {"--rate", "10", "--count", "5", "--start", "08:15:00", "--date",
-                                 "2025-03-02", "--lat", "-22.906666", "--lon", "-43.171665"});
+                                 QString::fromStdString(IsoDateOf(kFixDay)), "--lat", "-22.906666",
+                                 "--lon", "-43.171665"});
     ASSERT_FALSE(feed.DevicePath().isEmpty());
     RadioModelId = 800; // an FT-710 known from earlier; its port is closed now
     form->SyncTimeCheckBox->setChecked(true);
@@ -39,7 +45,7 @@ TEST_F(GpsFeed, FastReceiverAtMinute15SyncsPcAndRadioAndShowsTheGridSquare) {
 
     // One armed synchronisation, at the first time sentence, on the PC's date.
     ASSERT_EQ(clock.setCalls.size(), 1u);
-    EXPECT_EQ(clock.setCalls[0].wDay, 2);
+    EXPECT_EQ(RadioDateCommand(clock.setCalls[0]), RadioDateOf(kFixDay));
     EXPECT_EQ(clock.setCalls[0].wHour, 8);
     EXPECT_EQ(clock.setCalls[0].wMinute, 15);
     EXPECT_EQ(clock.setCalls[0].wSecond, 0);
@@ -61,10 +67,7 @@ TEST_F(GpsFeed, FastReceiverAtMinute15SyncsPcAndRadioAndShowsTheGridSquare) {
 // with the receiver sending GGA before RMC or after it, and from a receiver
 // past its week-number rollover that sends dates 1024 or 2048 weeks back. The
 // PC clock refuses the setting here, so it stays wrong all through and every
-// date the radio gets is the receiver's. The true date lies in the build's
-// 1024 weeks, whatever base date the build set.
-constexpr std::int64_t kFixDay = kGpsBaseDay + 3000;
-
+// date the radio gets is the receiver's.
 struct ReceiverDateRun {
     const char* name;
     int pcDaysOff; // the PC's date: the fix's day plus this
