@@ -2,8 +2,9 @@
 // rules. Assembly must agree with the plainest statement of the line rules;
 // the bounded hand-over of lines must keep the newest and count the rest;
 // checksum, fields, time, date, position and grid square must keep their
-// bounds and round trips; a receiver's RMC date places the GGA times near it
-// whatever the PC's clock says.
+// bounds and round trips; a receiver's RMC date, moved into the 1024 weeks
+// from the base date, places the GGA times near it whatever the PC's clock
+// says.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -167,6 +168,35 @@ void CheckNearestDate(const SYSTEMTIME& gps) {
     }
 }
 
+bool IsTimeOfDay(const SYSTEMTIME& t) {
+    return t.wHour <= 23 && t.wMinute <= 59 && t.wSecond <= 59 && t.wMilliseconds <= 999;
+}
+
+std::int64_t DayNumber(const SYSTEMTIME& t) {
+    using namespace std::chrono;
+    return sys_days(year(t.wYear) / month(t.wMonth) / day(t.wDay)).time_since_epoch().count();
+}
+
+// The alert on the PC's date comes exactly when the placed date lies 2 days
+// or more from the PC's, names both, and is not said twice for one clock.
+void CheckDateNotice(const SYSTEMTIME& placed, const SYSTEMTIME& pc) {
+    using namespace std::chrono;
+    ReceiverDateNotice notice;
+    const std::optional<std::string> said = notice.Check(placed, pc);
+    const bool dates = IsTimeOfDay(placed) && IsTimeOfDay(pc) &&
+                       (year(placed.wYear) / month(placed.wMonth) / day(placed.wDay)).ok() &&
+                       (year(pc.wYear) / month(pc.wMonth) / day(pc.wDay)).ok();
+    FUZZ_CHECK(said.has_value() == (dates && std::llabs(DayNumber(placed) - DayNumber(pc)) >= 2));
+    if (!said)
+        return;
+    char text[96];
+    std::snprintf(text, sizeof text,
+                  "GPS date %04d-%02d-%02d used in place of the PC's date %04d-%02d-%02d",
+                  placed.wYear, placed.wMonth, placed.wDay, pc.wYear, pc.wMonth, pc.wDay);
+    FUZZ_CHECK(*said == text);
+    FUZZ_CHECK(!notice.Check(placed, pc).has_value());
+}
+
 // Wherever the PC's clock stands, a fresh receiver date places the GGA time
 // of day within half a day of the RMC's date and time, the same for every PC
 // clock; without one the date is the one nearest the PC's clock.
@@ -177,6 +207,7 @@ void CheckReceiverDate(const SYSTEMTIME& gps, const RmcDateAnchor& anchor, std::
     for (const SYSTEMTIME& pc : kPcClocks) {
         SYSTEMTIME placed = gps;
         PlaceGgaTimeOnDate(placed, pc, anchor, tickMs);
+        CheckDateNotice(placed, pc);
         SYSTEMTIME nearestPc = gps;
         PlaceGgaTimeOnNearestDate(nearestPc, pc);
         if (!fresh) {
@@ -260,8 +291,13 @@ void CheckChecksum(const std::string& line) {
     FUZZ_CHECK(CheckNmeaChecksum("$" + changed + upper) == NmeaChecksumState::Invalid);
 }
 
+// The GPS era's reading of a two-digit year.
+int EraYear(int yy) {
+    return yy >= 80 ? 1900 + yy : 2000 + yy;
+}
+
 // An RMC vouches for its date exactly when its fix is valid, its time is a
-// real time of day and its ddmmyy a real date of 2000-2099, with a checksum
+// real time of day and its ddmmyy a real date of 1980-2079, with a checksum
 // that is right or absent; the date and time read are the fields' own.
 void CheckRmcDate(const std::string& line) {
     using namespace std::chrono;
@@ -276,7 +312,7 @@ void CheckRmcDate(const std::string& line) {
                    fields[2] == "A" && IsPlainTimeField(fields[1]) && fields[9].size() == 6 &&
                    IsDigits(fields[9]);
     if (vouches) {
-        const year_month_day date = year(2000 + two(fields[9], 4)) /
+        const year_month_day date = year(EraYear(two(fields[9], 4))) /
                                     month(unsigned(two(fields[9], 2))) /
                                     day(unsigned(two(fields[9], 0)));
         vouches = date.ok() && two(fields[1], 0) <= 23 && two(fields[1], 2) <= 59 &&
@@ -285,8 +321,9 @@ void CheckRmcDate(const std::string& line) {
     FUZZ_CHECK(read.has_value() == vouches);
     if (!read)
         return;
+    FUZZ_CHECK(read->wYear >= 1980 && read->wYear <= 2079);
     char text[16];
-    std::snprintf(text, sizeof text, "%02d%02d%02d", read->wDay, read->wMonth, read->wYear - 2000);
+    std::snprintf(text, sizeof text, "%02d%02d%02d", read->wDay, read->wMonth, read->wYear % 100);
     FUZZ_CHECK(fields[9] == text);
     std::snprintf(text, sizeof text, "%02d%02d%02d", read->wHour, read->wMinute, read->wSecond);
     FUZZ_CHECK(fields[1].compare(0, 6, text) == 0);
@@ -331,9 +368,29 @@ void CheckRmc(const std::string& line, const std::vector<std::string>& fields, c
 // The receiver's date as the window keeps it, across one input's sentences;
 // each read moves the tick clock on, so dates go stale within an input.
 struct ReceiverDate {
-    RmcDateAnchor anchor;
+    RmcDateAnchor anchor{kGpsBaseDay};
     std::uint64_t tickMs = 0;
 };
+
+// An RMC that vouches for its date leaves it in the anchor moved into the
+// 1024 weeks from the base date, [base, base + 7168 days), by whole 1024-week
+// steps: the same weekday and time of day as the receiver sent.
+void CheckAnchoredDate(const std::string& line, const RmcDateAnchor& anchor, std::uint64_t tickMs) {
+    using namespace std::chrono;
+    const std::optional<SYSTEMTIME> read = ReadRmcDateTime(line);
+    if (!read)
+        return;
+    const std::optional<SYSTEMTIME> anchored = anchor.Fresh(tickMs);
+    FUZZ_CHECK(anchored.has_value());
+    const year_month_day date =
+        year(anchored->wYear) / month(anchored->wMonth) / day(anchored->wDay);
+    FUZZ_CHECK(date.ok());
+    const std::int64_t anchoredDay = DayNumber(*anchored);
+    FUZZ_CHECK(anchoredDay >= kGpsBaseDay && anchoredDay < kGpsBaseDay + kGpsRolloverDays);
+    FUZZ_CHECK((anchoredDay - DayNumber(*read)) % kGpsRolloverDays == 0);
+    FUZZ_CHECK(weekday(sys_days(date)).c_encoding() == anchored->wDayOfWeek);
+    FUZZ_CHECK(TimeOfDayMs(*anchored) == TimeOfDayMs(*read));
+}
 constexpr std::uint64_t kTicksPerRead = 700;
 
 void CheckSentence(const std::string& line, ReceiverDate& receiverDate) {
@@ -360,6 +417,7 @@ void CheckSentence(const std::string& line, ReceiverDate& receiverDate) {
         CheckRmc(line, fields, ',');
         CheckRmcDate(line);
         receiverDate.anchor.Note(line, receiverDate.tickMs);
+        CheckAnchoredDate(line, receiverDate.anchor, receiverDate.tickMs);
     }
 }
 } // namespace

@@ -8,7 +8,8 @@ std::string CatRxBuffer;
 int PollStep = 0;
 int VfoPollCounter = 99; // the first FT-710 cycle of a run queries both VFOs
 std::string GpsRxBuffer;
-RmcDateAnchor RmcDate;
+RmcDateAnchor RmcDate(kGpsBaseDay);
+ReceiverDateNotice ReceiverDateSaid;
 int SyncTickCount = 0;
 int SyncCount = 0;
 TMapsCoordinateRec GeocodeCoordinate;
@@ -29,6 +30,7 @@ void ResetModuleState() {
     VfoPollCounter = 99;
     GpsRxBuffer.clear();
     RmcDate.Forget();
+    ReceiverDateSaid.Forget();
     SyncTickCount = 0;
     SyncCount = 0;
     GeocodeCoordinate = TMapsCoordinateRec();

@@ -52,6 +52,7 @@ class TVrDigitGroup;
 class TVrLevelBar;
 class TVrMeter;
 class TVrPowerButton;
+class ReceiverDateNotice;
 class RmcDateAnchor;
 struct CatCommandStep;
 struct TGeocodingRequest;
@@ -65,8 +66,9 @@ extern std::string CatRxBuffer; // radio input not yet cut into replies
 extern int PollStep;            // FT-710 cycle step, 0..10
 extern int VfoPollCounter;      // FT-710 cycles since the last VFO query; 99 at start
 // GPS (gps/)
-extern std::string GpsRxBuffer; // GPS input not yet cut into lines
-extern RmcDateAnchor RmcDate;   // the receiver's date, from its last valid RMC
+extern std::string GpsRxBuffer;             // GPS input not yet cut into lines
+extern RmcDateAnchor RmcDate;               // the receiver's date, from its last valid RMC
+extern ReceiverDateNotice ReceiverDateSaid; // the PC-date alert, said once an opening
 extern int SyncTickCount;
 extern int SyncCount;
 struct TMapsCoordinateRec {

@@ -90,6 +90,33 @@ bool IsRealDate(int year, int month, int day) {
     CivilFromDays(DaysFromCivil(year, unsigned(month), unsigned(day)), y, m, d);
     return y == year && int(m) == month && int(d) == day;
 }
+
+bool IsRealDate(const SYSTEMTIME& t) {
+    return IsRealDate(t.wYear, t.wMonth, t.wDay);
+}
+
+std::int64_t DayNumber(const SYSTEMTIME& t) {
+    return DaysFromCivil(t.wYear, t.wMonth, t.wDay);
+}
+
+// Puts the date of day number `day` into the record, with its weekday.
+void SetDate(SYSTEMTIME& record, std::int64_t day) {
+    int year = 0;
+    unsigned month = 0;
+    unsigned dayOfMonth = 0;
+    CivilFromDays(day, year, month, dayOfMonth);
+    record.wYear = static_cast<std::uint16_t>(year);
+    record.wMonth = static_cast<std::uint16_t>(month);
+    record.wDay = static_cast<std::uint16_t>(dayOfMonth);
+    // 1970-01-01 was a Thursday; Sunday is 0.
+    record.wDayOfWeek = static_cast<std::uint16_t>(((day % 7) + 11) % 7);
+}
+
+std::string IsoDate(const SYSTEMTIME& t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.wYear, t.wMonth, t.wDay);
+    return text;
+}
 } // namespace
 
 void ReadGgaTime(std::string_view sentence, SYSTEMTIME& record, const GgaIntParser& parse) {
@@ -116,21 +143,13 @@ void PlaceGgaTimeOnNearestDate(SYSTEMTIME& record, const SYSTEMTIME& pcUtc) {
     if (!HasTimeOfDay(record) || !HasTimeOfDay(pcUtc) || pcUtc.wMonth < 1 || pcUtc.wMonth > 12 ||
         pcUtc.wDay < 1 || pcUtc.wDay > 31)
         return;
-    std::int64_t day = DaysFromCivil(pcUtc.wYear, pcUtc.wMonth, pcUtc.wDay);
+    std::int64_t day = DayNumber(pcUtc);
     const std::int64_t gap = TimeOfDayMs(record) - TimeOfDayMs(pcUtc);
     if (gap > kDayMs / 2)
         --day;
     else if (gap < -kDayMs / 2)
         ++day;
-    int year = 0;
-    unsigned month = 0;
-    unsigned dayOfMonth = 0;
-    CivilFromDays(day, year, month, dayOfMonth);
-    record.wYear = static_cast<std::uint16_t>(year);
-    record.wMonth = static_cast<std::uint16_t>(month);
-    record.wDay = static_cast<std::uint16_t>(dayOfMonth);
-    // 1970-01-01 was a Thursday; Sunday is 0.
-    record.wDayOfWeek = static_cast<std::uint16_t>(((day % 7) + 11) % 7);
+    SetDate(record, day);
 }
 
 std::optional<SYSTEMTIME> ReadRmcDateTime(std::string_view sentence) {
@@ -148,7 +167,8 @@ std::optional<SYSTEMTIME> ReadRmcDateTime(std::string_view sentence) {
     if (!IsPlainTimeField(time) || date.size() != 6 || !IsDigits(date))
         return std::nullopt;
     SYSTEMTIME t;
-    t.wYear = static_cast<std::uint16_t>(2000 + TwoDigits(date, 4));
+    const int yy = TwoDigits(date, 4);
+    t.wYear = static_cast<std::uint16_t>(yy >= 80 ? 1900 + yy : 2000 + yy);
     t.wMonth = static_cast<std::uint16_t>(TwoDigits(date, 2));
     t.wDay = static_cast<std::uint16_t>(TwoDigits(date, 0));
     t.wHour = static_cast<std::uint16_t>(TwoDigits(time, 0));
@@ -161,8 +181,20 @@ std::optional<SYSTEMTIME> ReadRmcDateTime(std::string_view sentence) {
     return t;
 }
 
+void MoveIntoGpsWeeks(SYSTEMTIME& date, std::int64_t baseDay) {
+    if (!IsRealDate(date))
+        return;
+    const std::int64_t day = DayNumber(date);
+    const std::int64_t sinceBase = day - baseDay;
+    // Whole rollovers from the base, rounded down (also before the base).
+    const std::int64_t rollovers =
+        sinceBase / kGpsRolloverDays - (sinceBase % kGpsRolloverDays < 0 ? 1 : 0);
+    SetDate(date, day - rollovers * kGpsRolloverDays);
+}
+
 void RmcDateAnchor::Note(std::string_view sentence, std::uint64_t tickMs) {
     if (std::optional<SYSTEMTIME> dateTime = ReadRmcDateTime(sentence)) {
+        MoveIntoGpsWeeks(*dateTime, baseDay_);
         dateTime_ = dateTime;
         notedMs_ = tickMs;
     }
@@ -182,6 +214,29 @@ void PlaceGgaTimeOnDate(SYSTEMTIME& record, const SYSTEMTIME& pcUtc, const RmcDa
                         std::uint64_t tickMs) {
     const std::optional<SYSTEMTIME> receiverDate = anchor.Fresh(tickMs);
     PlaceGgaTimeOnNearestDate(record, receiverDate ? *receiverDate : pcUtc);
+}
+
+std::optional<std::string> ReceiverDateNotice::Check(const SYSTEMTIME& placed,
+                                                     const SYSTEMTIME& pcUtc) {
+    if (!HasTimeOfDay(placed) || !HasTimeOfDay(pcUtc) || !IsRealDate(placed) || !IsRealDate(pcUtc))
+        return std::nullopt;
+    const std::int64_t dateGap = DayNumber(placed) - DayNumber(pcUtc);
+    if (dateGap > -2 && dateGap < 2)
+        return std::nullopt;
+    // The clock's offset, not the dates' gap, decides whether this is news: a
+    // PC a week and a few seconds behind has its date 8 days behind for those
+    // seconds after each midnight, and that is no new fault.
+    const std::int64_t offsetMs = (DayNumber(placed) * kDayMs + TimeOfDayMs(placed)) -
+                                  (DayNumber(pcUtc) * kDayMs + TimeOfDayMs(pcUtc));
+    const std::int64_t offsetDays = (offsetMs + (offsetMs < 0 ? -kDayMs / 2 : kDayMs / 2)) / kDayMs;
+    if (saidOffsetDays_ == offsetDays)
+        return std::nullopt;
+    saidOffsetDays_ = offsetDays;
+    return "GPS date " + IsoDate(placed) + " used in place of the PC's date " + IsoDate(pcUtc);
+}
+
+void ReceiverDateNotice::Forget() {
+    saidOffsetDays_.reset();
 }
 
 std::string FormatGpsTimeText(const SYSTEMTIME& record) {

@@ -43,18 +43,42 @@ void PlaceGgaTimeOnNearestDate(SYSTEMTIME& record, const SYSTEMTIME& pcUtc);
 // seconds apart, where the nearest date is never in doubt.
 inline constexpr std::uint64_t kRmcDateFreshMs = 5000;
 
+// A receiver counts GPS weeks in ten bits, so its calendar repeats every 1024
+// weeks. Once its firmware passes its own rollover it reports dates 1024
+// weeks (some 2048) in the past, with the right weekday and time of day.
+inline constexpr std::int64_t kGpsRolloverDays = 1024 * 7;
+
+#ifndef ZORV_GPS_BASE_DAY
+#error "ZORV_GPS_BASE_DAY (days since 1970-01-01) comes from the build; see cmake/GpsBaseDate.cmake"
+#endif
+// The first day (days since 1970-01-01) of the 1024 weeks the receiver's
+// dates are read in: fixed when the program is built, never the PC's clock,
+// which may be the very clock that needs the receiver's date.
+inline constexpr std::int64_t kGpsBaseDay = ZORV_GPS_BASE_DAY;
+
 // The UTC date and time of an RMC sentence that vouches for its date: status
 // "A" (field 2), a time hhmmss with up to three decimals that is a real time
-// of day (field 1), a date ddmmyy that is a real date, year 2000 + yy (field
-// 9), and a checksum that is right or absent. Nothing for any other sentence.
-// The day of the week is left 0.
+// of day (field 1), a date ddmmyy that is a real date (field 9), and a
+// checksum that is right or absent. Nothing for any other sentence. The
+// two-digit year is read in the GPS era, which began in 1980: 80-99 are
+// 1980-1999, 00-79 are 2000-2079; no week rollover is undone here
+// (MoveIntoGpsWeeks does that). The day of the week is left 0.
 std::optional<SYSTEMTIME> ReadRmcDateTime(std::string_view sentence);
 
-// The date and time of the last RMC that vouched for its date, and when it was
-// handled on the tick clock (milliseconds that setting the PC clock does not
-// move).
+// Moves a receiver's date by whole 1024-week steps into the 1024 weeks that
+// begin on `baseDay` (days since 1970-01-01): [baseDay, baseDay + 7168 days).
+// Whole weeks keep the weekday, which the record then carries; the time of
+// day stays. A date that is not a real date is left as it is.
+void MoveIntoGpsWeeks(SYSTEMTIME& date, std::int64_t baseDay);
+
+// The date and time of the last RMC that vouched for its date, moved into the
+// 1024 weeks from the base date, and when it was handled on the tick clock
+// (milliseconds that setting the PC clock does not move).
 class RmcDateAnchor {
 public:
+    // `baseDay`: the first day of the 1024 weeks its dates are read in (the
+    // window's anchor uses kGpsBaseDay).
+    explicit RmcDateAnchor(std::int64_t baseDay) : baseDay_(baseDay) {}
     // Keeps the date and time of `sentence` when ReadRmcDateTime gives one;
     // any other sentence leaves the anchor as it was.
     void Note(std::string_view sentence, std::uint64_t tickMs);
@@ -63,17 +87,40 @@ public:
     void Forget();
 
 private:
+    std::int64_t baseDay_;
     std::optional<SYSTEMTIME> dateTime_;
     std::uint64_t notedMs_ = 0;
 };
 
 // Puts the GGA time of day in `record` on its date. The receiver's own date
-// wins: with a fresh anchor, the time goes on the anchor's date, the day
-// before or the day after, whichever lies nearest the anchor's date and time,
-// so a PC clock days off or half a day off costs nothing. Without one, the
-// PC's UTC time takes the anchor's place (PlaceGgaTimeOnNearestDate).
+// (moved into the anchor's 1024 weeks) wins: with a fresh anchor, the time
+// goes on the anchor's date, the day before or the day after, whichever lies
+// nearest the anchor's date and time, so a PC clock days off or half a day
+// off costs nothing. Without one, the PC's UTC time takes the anchor's place
+// (PlaceGgaTimeOnNearestDate).
 void PlaceGgaTimeOnDate(SYSTEMTIME& record, const SYSTEMTIME& pcUtc, const RmcDateAnchor& anchor,
                         std::uint64_t tickMs);
+
+// Tells the operator when the receiver's date stands in for a PC date days
+// away: the PC's clock is wrong (a flat battery, a machine long off the
+// network), and it is the receiver's date that the radio and an armed clock
+// setting get. Said once, and again only when the PC's clock stands a
+// different number of days off, so a receiver reporting every second does
+// not fill the log.
+class ReceiverDateNotice {
+public:
+    // "GPS date YYYY-MM-DD used in place of the PC's date YYYY-MM-DD" when the
+    // date of `placed` (the GGA time on its date) lies 2 or more days from the
+    // PC's UTC date (the day next to it is the ordinary midnight case) and
+    // the PC's clock is off by another number of whole days (rounded) than
+    // when last said. Nothing otherwise, nor for a record that is no date and
+    // time.
+    std::optional<std::string> Check(const SYSTEMTIME& placed, const SYSTEMTIME& pcUtc);
+    void Forget();
+
+private:
+    std::optional<std::int64_t> saidOffsetDays_;
+};
 
 // "GPS: %02d:%02d:%02d.%03d" of the record's time of day.
 std::string FormatGpsTimeText(const SYSTEMTIME& record);

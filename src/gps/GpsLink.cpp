@@ -86,6 +86,9 @@ void TForm1::GpsSerCommOpen() {
     GpsSerBaudRateCombo->setEnabled(false);
     GpsTimeLabel->setVisible(true);
     GridSqGroup->setVisible(true);
+    // Each opening may bring another receiver, or the same one after the
+    // PC's clock was put right: the operator hears about the PC's date anew.
+    ReceiverDateSaid.Forget();
     WriteCommLog(lsSystem, lkInfo, "GPS: " + Local8Bit(GpsSerComm->DeviceName()) + " opened.");
 }
 

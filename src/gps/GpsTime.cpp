@@ -40,6 +40,8 @@ void TForm1::ProcessGPGGA_Sentence(const std::string& sentence) {
         SYSTEMTIME gpsTime = pcUtc;
         ReadGgaTime(sentence, gpsTime, [this](const std::string& part) { return ParseInt(part); });
         PlaceGgaTimeOnDate(gpsTime, pcUtc, RmcDate, GetTickCount64());
+        if (const std::optional<std::string> notice = ReceiverDateSaid.Check(gpsTime, pcUtc))
+            WriteCommLog(lsSystem, lkAlert, *notice);
         text = FormatGpsTimeText(gpsTime);
 
         if (SyncTimeCheckBox->isChecked()) {

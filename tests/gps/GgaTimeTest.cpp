@@ -1,3 +1,4 @@
+#include <chrono>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -162,6 +163,19 @@ std::string Damaged(std::string sentence) {
     return sentence;
 }
 
+// Days since 1970-01-01, by the standard library's calendar.
+constexpr std::int64_t Day(int year, unsigned month, unsigned day) {
+    using namespace std::chrono;
+    return sys_days(std::chrono::year(year) / month / day).time_since_epoch().count();
+}
+
+// The 2019 week-number rollover (7 April): the 2024 and 2025 dates of the
+// rows below lie in the 1024 weeks from it, so they read as sent.
+constexpr std::int64_t kBase2019 = Day(2019, 4, 7);
+// A base date of December 2026, as a release of that day has; its 1024 weeks
+// run to 29 July 2046.
+constexpr std::int64_t kBase2026 = Day(2026, 12, 14);
+
 // One RMC sentence handled `ageMs` before the GGA.
 struct RmcSeen {
     std::string sentence;
@@ -177,7 +191,8 @@ struct ReceiverDateCase {
     std::vector<RmcSeen> rmcs; // in the order handled; none: GGA alone
     const char* ggaTime;
     const char* dateCommand;
-    int dayOfWeek; // Sunday 0
+    int dayOfWeek;                    // Sunday 0
+    std::int64_t baseDay = kBase2019; // the first day of the receiver's 1024 weeks
 };
 
 void PrintTo(const ReceiverDateCase& c, std::ostream* os) {
@@ -189,7 +204,7 @@ class GgaReceiverDate : public ::testing::TestWithParam<ReceiverDateCase> {};
 TEST_P(GgaReceiverDate, GgaTimeGoesOnTheDateNearestTheAnchor) {
     const ReceiverDateCase& c = GetParam();
     const std::uint64_t ggaTick = 7200000;
-    RmcDateAnchor anchor;
+    RmcDateAnchor anchor(c.baseDay);
     for (const RmcSeen& rmc : c.rmcs)
         anchor.Note(rmc.sentence, ggaTick - rmc.ageMs);
     SYSTEMTIME record = c.pc;
@@ -206,6 +221,9 @@ TEST_P(GgaReceiverDate, GgaTimeGoesOnTheDateNearestTheAnchor) {
 const SYSTEMTIME kPcWeekBehind = MakeSystemTime(2025, 2, 23, 8, 14, 59, 700);
 const SYSTEMTIME kPc13HoursAhead = MakeSystemTime(2025, 3, 2, 21, 15, 0, 300);
 const SYSTEMTIME kPcFlatBattery = MakeSystemTime(2000, 1, 1, 0, 0, 42, 0);
+// The fix of 08:15:00 on Thursday 2 March 2028, read against a 2026 base.
+const SYSTEMTIME kPcRight2028 = MakeSystemTime(2028, 3, 2, 8, 14, 59, 700);
+const SYSTEMTIME kPcWeekBehind2028 = MakeSystemTime(2028, 2, 24, 8, 14, 59, 700);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GgaReceiverDate,
@@ -397,7 +415,110 @@ INSTANTIATE_TEST_SUITE_P(
             {{Rmc("081459.00", "A", "010325"), 1000}, {Rmc("081500.00", "A", "020325"), 10}},
             "081500.00",
             "DT020250302;",
-            0}),
+            0},
+        // A receiver past its week-number rollover: 17 July 2008 is 1024
+        // weeks before 2 March 2028, 1 December 1988 2048 weeks; both are
+        // Thursdays, as the fix's day is.
+        ReceiverDateCase{"OneRolloverPcRight",
+                         kPcRight2028,
+                         {{Rmc("081500.00", "A", "170708"), 20}},
+                         "081500.00",
+                         "DT020280302;",
+                         4,
+                         kBase2026},
+        ReceiverDateCase{"OneRolloverPcWeekBehind",
+                         kPcWeekBehind2028,
+                         {{Rmc("081500.00", "A", "170708"), 20}},
+                         "081500.00",
+                         "DT020280302;",
+                         4,
+                         kBase2026},
+        ReceiverDateCase{"TwoRolloversPcRight",
+                         kPcRight2028,
+                         {{Rmc("081459.00", "A", "011288"), 1000}},
+                         "081500.00",
+                         "DT020280302;",
+                         4,
+                         kBase2026},
+        ReceiverDateCase{"TwoRolloversPcWeekBehind",
+                         kPcWeekBehind2028,
+                         {{Rmc("081459.00", "A", "011288"), 1000}},
+                         "081500.00",
+                         "DT020280302;",
+                         4,
+                         kBase2026},
+        // Midnight between the sentences of a receiver a rollover back.
+        ReceiverDateCase{"OneRolloverIntoTheNextDay",
+                         kPcWeekBehind2028,
+                         {{Rmc("235959.50", "A", "160708"), 1000}},
+                         "000000.50",
+                         "DT020280302;",
+                         4,
+                         kBase2026},
+        // Two-digit years in the GPS era: 80 is 1980, 99 is 1999, 00 is 2000,
+        // each then moved into the 1024 weeks from December 2026 (2080, 2099
+        // or 1900 would land elsewhere).
+        ReceiverDateCase{"Year80",
+                         kPcFlatBattery,
+                         {{Rmc("081500.00", "A", "060180"), 0}},
+                         "081500.00",
+                         "DT020381121;",
+                         0,
+                         kBase2026},
+        ReceiverDateCase{"Year99",
+                         kPcFlatBattery,
+                         {{Rmc("081500.00", "A", "311299"), 0}},
+                         "081500.00",
+                         "DT020390401;",
+                         5,
+                         kBase2026},
+        ReceiverDateCase{"Year00",
+                         kPcFlatBattery,
+                         {{Rmc("081500.00", "A", "010100"), 0}},
+                         "081500.00",
+                         "DT020390402;",
+                         6,
+                         kBase2026},
+        // The edges of the 1024 weeks: the base date and the window's last
+        // day stay; the day before the base is the window's last day, the
+        // day after the window the base date.
+        ReceiverDateCase{"BaseDate",
+                         kPcFlatBattery,
+                         {{Rmc("081500.00", "A", "141226"), 0}},
+                         "081500.00",
+                         "DT020261214;",
+                         1,
+                         kBase2026},
+        ReceiverDateCase{"DayBeforeTheBase",
+                         kPcFlatBattery,
+                         {{Rmc("081500.00", "A", "131226"), 0}},
+                         "081500.00",
+                         "DT020460729;",
+                         0,
+                         kBase2026},
+        ReceiverDateCase{"LastDayOfTheWindow",
+                         kPcFlatBattery,
+                         {{Rmc("081500.00", "A", "290746"), 0}},
+                         "081500.00",
+                         "DT020460729;",
+                         0,
+                         kBase2026},
+        ReceiverDateCase{"DayAfterTheWindow",
+                         kPcFlatBattery,
+                         {{Rmc("081500.00", "A", "300746"), 0}},
+                         "081500.00",
+                         "DT020261214;",
+                         1,
+                         kBase2026},
+        // The anchor's base, not the compiled one, decides: the same RMC of
+        // 2025 read against the 2026 base is a date of 2044.
+        ReceiverDateCase{"Rmc2025AgainstThe2026Base",
+                         kPcWeekBehind,
+                         {{Rmc("081500.00", "A", "020325"), 20}},
+                         "081500.00",
+                         "DT020441016;",
+                         0,
+                         kBase2026}),
     [](const auto& info) { return info.param.name; });
 
 struct RmcDateTimeCase {
@@ -427,12 +548,18 @@ TEST_P(RmcDateTime, ReadsDateAndTimeOfAValidFix) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RmcDateTime,
     ::testing::Values(
+        // Two-digit years in the GPS era, which began in 1980; the rollover is
+        // not undone here.
         RmcDateTimeCase{"Hundredths", Rmc("123519.47", "A", "230394"),
-                        MakeSystemTime(2094, 3, 23, 12, 35, 19, 470)},
+                        MakeSystemTime(1994, 3, 23, 12, 35, 19, 470)},
         RmcDateTimeCase{"Milliseconds", Rmc("123519.047", "A", "010100"),
                         MakeSystemTime(2000, 1, 1, 12, 35, 19, 47)},
         RmcDateTimeCase{"Tenths", Rmc("000000.5", "A", "311299"),
-                        MakeSystemTime(2099, 12, 31, 0, 0, 0, 500)},
+                        MakeSystemTime(1999, 12, 31, 0, 0, 0, 500)},
+        RmcDateTimeCase{"Year80", Rmc("000000", "A", "060180"),
+                        MakeSystemTime(1980, 1, 6, 0, 0, 0, 0)},
+        RmcDateTimeCase{"Year79", Rmc("000000", "A", "311279"),
+                        MakeSystemTime(2079, 12, 31, 0, 0, 0, 0)},
         RmcDateTimeCase{"NoFraction", Rmc("235959", "A", "290200"),
                         MakeSystemTime(2000, 2, 29, 23, 59, 59, 0)},
         RmcDateTimeCase{"Minute60", Rmc("126000", "A", "010325"), {}},
@@ -447,7 +574,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(RmcDateAnchorTest, ForgottenAnchorLeavesThePcRule) {
-    RmcDateAnchor anchor;
+    RmcDateAnchor anchor(kBase2019);
     anchor.Note(Rmc("081500.00", "A", "020325"), 1000);
     ASSERT_TRUE(anchor.Fresh(1000).has_value());
     anchor.Forget();
@@ -455,6 +582,60 @@ TEST(RmcDateAnchorTest, ForgottenAnchorLeavesThePcRule) {
     // A tick before the noting (another clock) is no fresh anchor either.
     anchor.Note(Rmc("081500.00", "A", "020325"), 1000);
     EXPECT_FALSE(anchor.Fresh(999).has_value());
+}
+
+// The alert on the PC's date, GGA after GGA: said when the receiver's date
+// lies 2 days or more from the PC's, then again only when the PC's clock is
+// off by another number of days, or once forgotten (the port opened again).
+TEST(ReceiverDateNoticeTest, SaidOnceAndAgainOnlyForAnotherOffset) {
+    const char* kWeekBehind = "GPS date 2028-03-02 used in place of the PC's date 2028-02-24";
+    const struct {
+        const char* what;
+        SYSTEMTIME placed;
+        SYSTEMTIME pc;
+        const char* said; // "" for nothing
+        bool forgetFirst = false;
+    } steps[] = {
+        {"PcWeekBehind", MakeSystemTime(2028, 3, 2, 8, 15, 0, 0),
+         MakeSystemTime(2028, 2, 24, 8, 14, 59, 700), kWeekBehind},
+        {"SameOffsetNextSecond", MakeSystemTime(2028, 3, 2, 8, 15, 1, 0),
+         MakeSystemTime(2028, 2, 24, 8, 15, 0, 700), ""},
+        // Just after midnight the PC's date is 8 days behind for a moment;
+        // its clock is still a week off.
+        {"SameOffsetAcrossMidnight", MakeSystemTime(2028, 3, 3, 0, 0, 0, 0),
+         MakeSystemTime(2028, 2, 24, 23, 59, 59, 700), ""},
+        {"PcTenDaysBehind", MakeSystemTime(2028, 3, 2, 8, 15, 2, 0),
+         MakeSystemTime(2028, 2, 21, 8, 15, 1, 700),
+         "GPS date 2028-03-02 used in place of the PC's date 2028-02-21"},
+        {"BackToAWeek", MakeSystemTime(2028, 3, 2, 8, 15, 3, 0),
+         MakeSystemTime(2028, 2, 24, 8, 15, 2, 700),
+         "GPS date 2028-03-02 used in place of the PC's date 2028-02-24"},
+        {"ForgottenSaysItAgain", MakeSystemTime(2028, 3, 2, 8, 15, 0, 0),
+         MakeSystemTime(2028, 2, 24, 8, 14, 59, 700), kWeekBehind, true},
+        {"PcDaysAhead", MakeSystemTime(2028, 3, 2, 8, 15, 0, 0),
+         MakeSystemTime(2028, 3, 5, 8, 14, 59, 700),
+         "GPS date 2028-03-02 used in place of the PC's date 2028-03-05"},
+        // A day apart is the ordinary midnight case, or a PC a day off.
+        {"PcADayBehind", MakeSystemTime(2028, 3, 2, 8, 15, 0, 0),
+         MakeSystemTime(2028, 3, 1, 8, 14, 59, 700), "", true},
+        {"PcADayAhead", MakeSystemTime(2028, 3, 2, 8, 15, 0, 0),
+         MakeSystemTime(2028, 3, 3, 8, 14, 59, 700), ""},
+        {"SameDay", MakeSystemTime(2028, 3, 2, 23, 59, 59, 900),
+         MakeSystemTime(2028, 3, 3, 0, 0, 0, 100), ""},
+        {"YearApartAcrossNewYear", MakeSystemTime(2028, 1, 1, 0, 0, 1, 0),
+         MakeSystemTime(2027, 12, 30, 0, 0, 1, 0),
+         "GPS date 2028-01-01 used in place of the PC's date 2027-12-30"},
+        // No date and time to compare: a time field that was not a number.
+        {"BrokenTime", MakeSystemTime(2028, 3, 2, 55536, 15, 0, 0),
+         MakeSystemTime(2028, 2, 20, 8, 14, 59, 700), "", true},
+    };
+    ReceiverDateNotice notice;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.forgetFirst)
+            notice.Forget();
+        EXPECT_EQ(notice.Check(step.placed, step.pc).value_or(""), step.said);
+    }
 }
 
 TEST(GgaTime, NearestDateLeavesABrokenTimeAlone) {

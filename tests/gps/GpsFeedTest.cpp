@@ -12,15 +12,22 @@
 #include "gps/GgaTime.h"
 #include "gps/GpsFixture.h"
 #include "platform/controls/LabeledEdit.h"
+#include "support/GpsDays.h"
 #include "support/SimProcess.h"
 
 namespace {
 
 using GpsFeed = GpsFixture;
 
+// The day of the fixes: inside the build's 1024 weeks, whatever base date the
+// build set.
+constexpr std::int64_t kFixDay = kGpsBaseDay + 3000;
+
 TEST_F(GpsFeed, FastReceiverAtMinute15SyncsPcAndRadioAndShowsTheGridSquare) {
+    clock.utc = DayTime(kFixDay, 8, 0, 0, 0);
     SimProcess feed("nmeafeed", {"--rate", "10", "--count", "5", "--start", "08:15:00", "--date",
-                                 "2025-03-02", "--lat", "-22.906666", "--lon", "-43.171665"});
+                                 QString::fromStdString(IsoDateOf(kFixDay)), "--lat", "-22.906666",
+                                 "--lon", "-43.171665"});
     ASSERT_FALSE(feed.DevicePath().isEmpty());
     RadioModelId = 800; // an FT-710 known from earlier; its port is closed now
     form->SyncTimeCheckBox->setChecked(true);
@@ -38,7 +45,7 @@ TEST_F(GpsFeed, FastReceiverAtMinute15SyncsPcAndRadioAndShowsTheGridSquare) {
 
     // One armed synchronisation, at the first time sentence, on the PC's date.
     ASSERT_EQ(clock.setCalls.size(), 1u);
-    EXPECT_EQ(clock.setCalls[0].wDay, 2);
+    EXPECT_EQ(RadioDateCommand(clock.setCalls[0]), RadioDateOf(kFixDay));
     EXPECT_EQ(clock.setCalls[0].wHour, 8);
     EXPECT_EQ(clock.setCalls[0].wMinute, 15);
     EXPECT_EQ(clock.setCalls[0].wSecond, 0);
@@ -56,13 +63,16 @@ TEST_F(GpsFeed, FastReceiverAtMinute15SyncsPcAndRadioAndShowsTheGridSquare) {
 }
 
 // The receiver's date through the real feeder and the simulated FT-991: the
-// radio's clock gets the date of the fix whatever the PC's clock says, with
-// the receiver sending GGA before RMC or after it. The PC clock refuses the
-// setting here, so it stays wrong all through and every date the radio gets
-// is the receiver's.
+// radio's clock gets the true date of the fix whatever the PC's clock says,
+// with the receiver sending GGA before RMC or after it, and from a receiver
+// past its week-number rollover that sends dates 1024 or 2048 weeks back. The
+// PC clock refuses the setting here, so it stays wrong all through and every
+// date the radio gets is the receiver's.
 struct ReceiverDateRun {
     const char* name;
-    SYSTEMTIME pc;
+    int pcDaysOff; // the PC's date: the fix's day plus this
+    int pcHour;    // and its hour, when the fix is at 08:14:59
+    int rollovers; // how far back the receiver's date is
     bool rmcFirst;
 };
 
@@ -74,7 +84,12 @@ class GpsFeedDate : public GpsFixture, public ::testing::WithParamInterface<Rece
 
 TEST_P(GpsFeedDate, RadioClockGetsTheReceiversDate) {
     const ReceiverDateRun& r = GetParam();
-    clock.utc = r.pc;
+    const std::int64_t sentDay = kFixDay - r.rollovers * kRolloverDays;
+    // Two digits of year name 1980-2079 only.
+    if (YearOf(sentDay) < 1980 || YearOf(sentDay) > 2079)
+        GTEST_SKIP() << "the receiver's date " << IsoDateOf(sentDay)
+                     << " has no two-digit year with this build's base date";
+    clock.utc = DayTime(kFixDay + r.pcDaysOff, r.pcHour, 14, 58, 500);
     clock.setResult = false;
     SimProcess radio("radiosim", {"--model", "670", "--on", "--transcript"});
     ASSERT_FALSE(radio.DevicePath().isEmpty());
@@ -85,8 +100,9 @@ TEST_P(GpsFeedDate, RadioClockGetsTheReceiversDate) {
     RadioModelId = 670;
 
     // Ten fixes a second from 08:14:59.0: five of them at 08:15:00.
-    QStringList args = {"--rate",  "10",       "--count", "15",
-                        "--start", "08:14:59", "--date",  "2025-03-02"};
+    QStringList args = {
+        "--rate",  "10",       "--count", "15",
+        "--start", "08:14:59", "--date",  QString::fromStdString(IsoDateOf(sentDay))};
     if (r.rmcFirst)
         args << "--rmc-first";
     SimProcess feed("nmeafeed", args);
@@ -108,23 +124,33 @@ TEST_P(GpsFeedDate, RadioClockGetsTheReceiversDate) {
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return dateCommands().size() >= 5; }, 5000))
         << dateCommands().size() << " date commands";
-    EXPECT_EQ(dateCommands(), std::vector<std::string>(5, "DT020250302;"));
+    EXPECT_EQ(dateCommands(), std::vector<std::string>(5, RadioDateOf(kFixDay)));
     EXPECT_EQ(LogTexts().filter("Yaesu Radio Time Sync: DT1081500;").size(), 5);
+    // A PC days off is named once; one half a day off is the ordinary case.
+    const QStringList alerts = LogTexts().filter("used in place of the PC's date");
+    if (r.pcDaysOff <= -2)
+        EXPECT_EQ(alerts, QStringList{QString::fromStdString("GPS date " + IsoDateOf(kFixDay) +
+                                                             " used in place of the PC's date " +
+                                                             IsoDateOf(kFixDay + r.pcDaysOff))});
+    else
+        EXPECT_EQ(alerts, QStringList{});
 
     ASSERT_EQ(clock.setCalls.size(), 1u);
     const SYSTEMTIME& tried = clock.setCalls[0];
-    EXPECT_EQ(RadioDateCommand(tried), "DT020250302;");
-    EXPECT_EQ(tried.wDayOfWeek, 0);
+    EXPECT_EQ(RadioDateCommand(tried), RadioDateOf(kFixDay));
+    EXPECT_EQ(tried.wDayOfWeek, WeekdayOf(kFixDay));
     EXPECT_EQ(tried.wHour, 8);
     EXPECT_TRUE(errors.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, GpsFeedDate,
-    ::testing::Values(ReceiverDateRun{"GgaFirstPcWeekBehind",
-                                      MakeSystemTime(2025, 2, 23, 8, 14, 58, 500), false},
-                      ReceiverDateRun{"RmcFirstPc13HoursAhead",
-                                      MakeSystemTime(2025, 3, 2, 21, 14, 58, 500), true}),
+    ::testing::Values(ReceiverDateRun{"GgaFirstPcWeekBehind", -7, 8, 0, false},
+                      ReceiverDateRun{"RmcFirstPc13HoursAhead", 0, 21, 0, true},
+                      ReceiverDateRun{"OneRolloverBackPcRight", 0, 8, 1, true},
+                      ReceiverDateRun{"OneRolloverBackPcWeekBehind", -7, 8, 1, false},
+                      ReceiverDateRun{"TwoRolloversBackPcRight", 0, 8, 2, false},
+                      ReceiverDateRun{"TwoRolloversBackPcWeekBehind", -7, 8, 2, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "platform/controls/LabeledEdit.h"
 #include "platform/controls/Shape.h"
 #include "platform/system/Timer.h"
+#include "support/GpsDays.h"
+#include "support/NmeaText.h"
 
 namespace {
 
@@ -59,40 +61,87 @@ TEST_F(GpsTime, ArmedSyncSetsTheClockOnThePcDate) {
     EXPECT_EQ(form->GpsLED->BrushColor(), kLime);
 }
 
+std::string Rmc(const std::string& time, std::int64_t day) {
+    return "$GPRMC," + time + ",A,4807.038,N,01131.000,E,0.0,," + RmcDateField(day) + ",,,A";
+}
+
 // The receiver's date through the window: an RMC handled moments before the
-// GGA dates it, whatever the PC's clock says. Its age is counted on the tick
-// clock, which setting the PC clock does not move.
+// GGA dates it, whatever the PC's clock says, also from a receiver past its
+// week-number rollover. Its age is counted on the tick clock, which setting
+// the PC clock does not move. The dates follow the build's base date.
 TEST_F(GpsTime, ArmedSyncTakesTheDateOfAFreshRmc) {
-    const SYSTEMTIME weekBehind = MakeSystemTime(2025, 2, 23, 8, 14, 59, 700);
-    const std::string rmc = "$GPRMC,081459.00,A,4807.038,N,01131.000,E,0.0,,020325,,,A";
+    const std::int64_t fixDay = kGpsBaseDay + 100;
+    const SYSTEMTIME weekBehind = DayTime(fixDay - 7, 8, 14, 59, 700);
     const struct {
         const char* what;
+        std::int64_t rmcDay;
         unsigned rmcAgeMs; // 0: no RMC at all
-        int day;
-    } cases[] = {{"GgaAlone", 0, 23},
-                 {"RmcASecondOld", 1000, 2},
-                 {"RmcAtTheWindowsEnd", unsigned(kRmcDateFreshMs), 2},
-                 {"StaleRmc", unsigned(kRmcDateFreshMs) + 1, 23}};
+        std::int64_t day;
+    } cases[] = {{"GgaAlone", fixDay, 0, fixDay - 7},
+                 {"RmcASecondOld", fixDay, 1000, fixDay},
+                 {"RmcAtTheWindowsEnd", fixDay, unsigned(kRmcDateFreshMs), fixDay},
+                 {"StaleRmc", fixDay, unsigned(kRmcDateFreshMs) + 1, fixDay - 7},
+                 {"RmcOneRolloverBack", fixDay - kRolloverDays, 1000, fixDay}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RmcDate.Forget();
         clock.utc = weekBehind;
         clock.setCalls.clear();
         if (c.rmcAgeMs) {
-            form->ProcessGPRMC_Sentence(rmc);
+            form->ProcessGPRMC_Sentence(Rmc("081459.00", c.rmcDay));
             clock.Advance(c.rmcAgeMs);
             clock.utc = weekBehind;
         }
         Arm();
         form->ProcessGPGGA_Sentence(Gga("081500.00"));
         ASSERT_EQ(clock.setCalls.size(), 1u);
-        EXPECT_EQ(clock.setCalls[0].wYear, 2025);
-        EXPECT_EQ(clock.setCalls[0].wMonth, c.day == 2 ? 3 : 2);
-        EXPECT_EQ(clock.setCalls[0].wDay, c.day);
-        EXPECT_EQ(clock.setCalls[0].wDayOfWeek, 0);
+        EXPECT_EQ(RadioDateCommand(clock.setCalls[0]), RadioDateOf(c.day));
+        EXPECT_EQ(clock.setCalls[0].wDayOfWeek, WeekdayOf(c.day));
         EXPECT_EQ(clock.setCalls[0].wHour, 8);
         EXPECT_EQ(clock.setCalls[0].wMinute, 15);
     }
+}
+
+// The alert on the PC's date, through the real port: once an opening while
+// the PC's clock stays as far off, again when it is off by another number of
+// days, and again after the port is closed and opened; never for a PC date a
+// day or less away.
+TEST_F(GpsTime, PcDateAlertOncePerOpeningAndOffset) {
+    const std::int64_t fixDay = kGpsBaseDay + 100;
+    const QString alert = QString::fromStdString("GPS date " + IsoDateOf(fixDay) +
+                                                 " used in place of the PC's date ");
+    LogGps();
+    // One fix a second, RMC first, the PC `pcDaysBehind` days behind; the
+    // alerts it brings, each a system alert, which shows whatever the debug
+    // boxes say.
+    int second = 0;
+    auto fix = [&](int pcDaysBehind) {
+        clock.utc = DayTime(fixDay - pcDaysBehind, 8, 14, second, 700);
+        char time[16];
+        std::snprintf(time, sizeof time, "0814%02d.00", second++);
+        ClearLog();
+        Receive(Rmc(time, fixDay) + "\r\n" + NmeaWithChecksum(GgaBody(time)) + "\r\n");
+        QStringList alerts;
+        for (const QString& line : LogLines().filter(" ** SYS  | GPS date "))
+            alerts << line.section(" | ", 1);
+        return alerts;
+    };
+    const QStringList none;
+    OpenGpsPort();
+    EXPECT_EQ(fix(7), QStringList{alert + QString::fromStdString(IsoDateOf(fixDay - 7))});
+    EXPECT_EQ(fix(7), none);
+    EXPECT_EQ(fix(10), QStringList{alert + QString::fromStdString(IsoDateOf(fixDay - 10))});
+    EXPECT_EQ(fix(10), none);
+    form->GpsSerResetButtonClick();
+    OpenGpsPort();
+    EXPECT_EQ(fix(10), QStringList{alert + QString::fromStdString(IsoDateOf(fixDay - 10))});
+    // A PC a day off, after reopening: the receiver's date is used, unsaid.
+    form->GpsSerResetButtonClick();
+    OpenGpsPort();
+    EXPECT_EQ(fix(1), none);
+    EXPECT_EQ(fix(-1), none);
+    EXPECT_EQ(fix(0), none);
+    EXPECT_EQ(fix(-2), QStringList{alert + QString::fromStdString(IsoDateOf(fixDay + 2))});
 }
 
 // Closing the port ends the receiver's date: the next receiver on the port

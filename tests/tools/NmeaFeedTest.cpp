@@ -107,6 +107,28 @@ TEST(NmeaFeedTest, TimeAndDateRollOverAtMidnight) {
     EXPECT_NE(lines[3].find(",311224,"), std::string::npos) << lines[3];
 }
 
+// A receiver writes two digits of year: the feeder sends any date of the
+// GPS era, 1980 to 2079, the way a receiver past its week-number rollover
+// sends the dates of an earlier era.
+TEST(NmeaFeedTest, DatesOfTheWholeGpsEraGoOutAsTwoDigitYears) {
+    const struct {
+        const char* date;
+        const char* field;
+    } cases[] = {{"1980-01-06", "060180"},
+                 {"1999-12-31", "311299"},
+                 {"2000-01-01", "010100"},
+                 {"2079-12-31", "311279"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        SimProcess feed("nmeafeed", {"--count", "1", "--start", "08:15:00", "--date", c.date});
+        DeviceLine line(feed.DevicePath());
+        const auto lines = ReadLines(line, 2);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NE(lines[1].find(std::string(",") + c.field + ","), std::string::npos) << lines[1];
+        EXPECT_TRUE(ChecksumValid(lines[1]));
+    }
+}
+
 struct Position {
     const char* what;
     double lat, lon;
