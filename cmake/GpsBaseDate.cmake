@@ -6,8 +6,8 @@
 # is the very clock the receiver's date may have to correct.
 #
 # It is the UTC date of SOURCE_DATE_EPOCH (seconds since 1970, the convention of
-# reproducible builds) when that environment variable is set, else
-# ZORV_RELEASE_DATE. SOURCE_DATE_EPOCH is read when CMake configures, not when
+# reproducible builds) when that environment variable is set to a date no
+# earlier than ZORV_RELEASE_DATE, else ZORV_RELEASE_DATE. SOURCE_DATE_EPOCH is read when CMake configures, not when
 # the code compiles: set it before `cmake -S . -B <dir>` runs (`make build` runs
 # that step every time). An empty SOURCE_DATE_EPOCH counts as unset.
 #
@@ -64,6 +64,21 @@ zorv_days_from_civil(zorv_gps_epoch_day 1980 1 6)
 # 9999-12-31: four-digit years, far inside the clock record's 16-bit year.
 zorv_days_from_civil(zorv_last_base_day 9999 12 31)
 
+if(NOT ZORV_RELEASE_DATE MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+  message(FATAL_ERROR "ZORV_RELEASE_DATE='${ZORV_RELEASE_DATE}' is not a date YYYY-MM-DD.")
+endif()
+set(zorv_y "${CMAKE_MATCH_1}")
+set(zorv_m "${CMAKE_MATCH_2}")
+set(zorv_d "${CMAKE_MATCH_3}")
+zorv_days_from_civil(zorv_release_day ${zorv_y} ${zorv_m} ${zorv_d})
+# A day that does not exist (2026-02-30) comes back as another date.
+zorv_civil_from_days(zorv_back ${zorv_release_day})
+if(NOT zorv_back STREQUAL ZORV_RELEASE_DATE)
+  message(FATAL_ERROR "ZORV_RELEASE_DATE='${ZORV_RELEASE_DATE}' is not a real date.")
+endif()
+set(ZORV_GPS_BASE_DAY ${zorv_release_day})
+set(zorv_base_source "the release date")
+
 set(zorv_sde "$ENV{SOURCE_DATE_EPOCH}")
 if(NOT zorv_sde STREQUAL "")
   # At most 12 digits keeps the arithmetic far from CMake's 64-bit limit.
@@ -74,22 +89,18 @@ if(NOT zorv_sde STREQUAL "")
       "(digits only, at most 12). It sets the GPS base date; unset it to use the "
       "release date ${ZORV_RELEASE_DATE}.")
   endif()
-  math(EXPR ZORV_GPS_BASE_DAY "${zorv_sde} / 86400")
-  set(zorv_base_source "the UTC date of SOURCE_DATE_EPOCH=${zorv_sde}")
-else()
-  if(NOT ZORV_RELEASE_DATE MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
-    message(FATAL_ERROR "ZORV_RELEASE_DATE='${ZORV_RELEASE_DATE}' is not a date YYYY-MM-DD.")
+  math(EXPR zorv_sde_day "${zorv_sde} / 86400")
+  zorv_civil_from_days(zorv_sde_date ${zorv_sde_day})
+  # The source is never older than its release. An earlier value is a
+  # placeholder (some build sandboxes set 1980-01-01 for every package), and
+  # as a base it would move every receiver date decades back.
+  if(zorv_sde_day LESS zorv_release_day)
+    message(STATUS "SOURCE_DATE_EPOCH=${zorv_sde} (${zorv_sde_date}) lies before the release "
+                   "date ${ZORV_RELEASE_DATE}; the GPS base date is the release date")
+  else()
+    set(ZORV_GPS_BASE_DAY ${zorv_sde_day})
+    set(zorv_base_source "the UTC date of SOURCE_DATE_EPOCH=${zorv_sde}")
   endif()
-  set(zorv_y "${CMAKE_MATCH_1}")
-  set(zorv_m "${CMAKE_MATCH_2}")
-  set(zorv_d "${CMAKE_MATCH_3}")
-  zorv_days_from_civil(ZORV_GPS_BASE_DAY ${zorv_y} ${zorv_m} ${zorv_d})
-  # A day that does not exist (2026-02-30) comes back as another date.
-  zorv_civil_from_days(zorv_back ${ZORV_GPS_BASE_DAY})
-  if(NOT zorv_back STREQUAL ZORV_RELEASE_DATE)
-    message(FATAL_ERROR "ZORV_RELEASE_DATE='${ZORV_RELEASE_DATE}' is not a real date.")
-  endif()
-  set(zorv_base_source "the release date")
 endif()
 
 zorv_civil_from_days(ZORV_GPS_BASE_DATE ${ZORV_GPS_BASE_DAY})
@@ -97,6 +108,6 @@ if(ZORV_GPS_BASE_DAY LESS zorv_gps_epoch_day OR ZORV_GPS_BASE_DAY GREATER zorv_l
   message(FATAL_ERROR
     "GPS base date ${ZORV_GPS_BASE_DATE} (${zorv_base_source}) lies outside "
     "1980-01-06 (the start of GPS time) to 9999-12-31: every receiver date would be "
-    "moved decades away. Set SOURCE_DATE_EPOCH to the source's own date, or unset it.")
+    "moved decades away. Set SOURCE_DATE_EPOCH or ZORV_RELEASE_DATE to the source's own date.")
 endif()
 message(STATUS "GPS base date: ${ZORV_GPS_BASE_DATE} (${zorv_base_source})")
