@@ -25,8 +25,8 @@
 namespace {
 
 // Limits of the registry itself (a key name of 255 characters, 512 levels, a
-// value name of 16383 characters). A line break cannot stand in a name of the
-// export format either.
+// value name of 16383 characters). A line break of any kind cannot stand in a
+// name of the export format either.
 constexpr int kMaxKeyName = RegistryStore::kMaxKeyNameLength;
 constexpr int kMaxKeyDepth = RegistryStore::kMaxKeyDepth;
 constexpr int kMaxValueName = RegistryStore::kMaxValueNameLength;
@@ -34,15 +34,18 @@ constexpr int kMaxValueName = RegistryStore::kMaxValueNameLength;
 // lock still held after this long belongs to a console that hangs.
 constexpr auto kLockPatience = std::chrono::seconds(3);
 
-bool HasControlCharacter(const QString& text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; });
+// A name the console never writes: one with a control character, or with a
+// line break that the file could not hold on the name's line (NEL, U+2028).
+bool RefusedName(const QString& name) {
+    return std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20; }) ||
+           RegistryStore::LineBreakIn(name) != 0;
 }
 
 bool ValidKeyPath(const QString& normalized) {
     const QStringList parts = normalized.split(u'\\', Qt::SkipEmptyParts);
     return parts.size() <= kMaxKeyDepth &&
            std::all_of(parts.begin(), parts.end(), [](const QString& part) {
-               return part.size() <= kMaxKeyName && !HasControlCharacter(part);
+               return part.size() <= kMaxKeyName && !RefusedName(part);
            });
 }
 
@@ -453,7 +456,7 @@ bool TRegistry::ReadBool(const QString& name) {
 }
 
 void TRegistry::SetValue(const QString& name, quint32 type, const QByteArray& data) {
-    if (name.size() > kMaxValueName || HasControlCharacter(name))
+    if (name.size() > kMaxValueName || RefusedName(name))
         throw ERegistryException(
             QStringLiteral("Failed to set data for '%1'").arg(name).toStdString());
     store_->SetValue(currentKey_, name, type, data);
