@@ -233,20 +233,39 @@ TEST_F(RegistryTest, KeysOpenRelativeToTheCurrentKeyAndCreateOnlyWhenAllowed) {
     EXPECT_EQ(call->data, RegistryStore::StringData(QStringLiteral("K1ABC")));
 }
 
+// A name with a control character or a line break of any kind (an editor
+// that normalises line ends would break its line) is refused, whether a key's
+// or a value's; the file keeps nothing of it.
 TEST_F(RegistryTest, RefusesNamesTheFileCannotHold) {
-    TRegistry reg;
-    EXPECT_EQ(Outcome([&] {
-                  reg.CreateKey(QStringLiteral("Software\\Bad\nName"));
-                  return "created";
-              }),
-              "error: Failed to create key Software\\Bad\nName");
-    EXPECT_FALSE(reg.OpenKey(QString(256, u'k'), true));
-    ASSERT_TRUE(reg.OpenKey(MainKey(), true));
-    EXPECT_EQ(Outcome([&] {
-                  reg.WriteInteger(QStringLiteral("a\tb"), 1);
-                  return "written";
-              }),
-              "error: Failed to set data for 'a\tb'");
+    const QString refused[] = {QStringLiteral("Bad\nName"), QStringLiteral("Bad\rName"),
+                               QStringLiteral("a\tb"),      QStringLiteral("Bad\u0085Name"),
+                               QStringLiteral("Bad\u2028"), QStringLiteral("\u2029Name")};
+    {
+        TRegistry reg;
+        for (const QString& name : refused) {
+            const QString key = QStringLiteral("Software\\") + name;
+            EXPECT_EQ(Outcome([&] {
+                          reg.CreateKey(key);
+                          return "created";
+                      }),
+                      "error: Failed to create key " + Str(key));
+            EXPECT_FALSE(reg.OpenKey(key, true)) << Str(name);
+        }
+        EXPECT_FALSE(reg.OpenKey(QString(256, u'k'), true));
+        ASSERT_TRUE(reg.OpenKey(MainKey(), true));
+        for (const QString& name : refused) {
+            EXPECT_EQ(Outcome([&] {
+                          reg.WriteInteger(name, 1);
+                          return "written";
+                      }),
+                      "error: Failed to set data for '" + Str(name) + "'");
+        }
+        reg.WriteInteger(QStringLiteral("Kept"), 1);
+    }
+    EXPECT_EQ(Read().KeyPaths(),
+              QStringList({QStringLiteral("Software"), QStringLiteral("Software\\VarnholmSystems"),
+                           MainKey()}));
+    EXPECT_EQ(Read().Values(MainKey()).size(), 1u);
 }
 
 // As root, chmod stops nothing; a configuration folder below a regular file
@@ -670,6 +689,99 @@ TEST_F(RegistryTest, ASaveLeavesOutWhatWouldTakeTheFilePastTheLimit) {
     TRegistry next;
     EXPECT_TRUE(errors.isEmpty()) << Str(errors.join(u'\n'));
     EXPECT_TRUE(next.KeyExists(MainKey()));
+}
+
+// Text with a line break of any kind (CR, NEL, the line and paragraph
+// separators an editor may take for line ends) is written as hex(1) bytes on
+// lines of their own and comes back from the file character for character.
+TEST_F(RegistryTest, TextWithLineBreaksComesBackWholeThroughASaveAndALoad) {
+    const QString texts[] = {QStringLiteral("73 de K1ABC\rQTH Boston"),
+                             QStringLiteral("73 de K1ABC\u0085QTH Boston"),
+                             QStringLiteral("73 de K1ABC\u2028QTH Boston"),
+                             QStringLiteral("73 de K1ABC\u2029QTH Boston")};
+    auto name = [](int i) { return QStringLiteral("User%1Command").arg(i + 1); };
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(SubKey("User_Custom"), true));
+        for (int i = 0; i < 4; ++i)
+            reg.WriteString(name(i), texts[i]);
+    }
+    const QByteArray file = ReadBytes();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NE(file.indexOf('"' + name(i).toUtf8() + "\"=hex(1):37,00,33,00,"), -1)
+            << file.toStdString();
+    for (const char* raw : {"\xc2\x85", "\xe2\x80\xa8", "\xe2\x80\xa9"})
+        EXPECT_EQ(file.indexOf(raw), -1) << file.toStdString();
+    EXPECT_EQ(file.count('\r'), file.count("\r\n"));
+    EXPECT_EQ(file.count('\n'), file.count("\r\n"));
+    TRegistry again;
+    ASSERT_TRUE(again.OpenKey(SubKey("User_Custom"), false));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Str(again.ReadString(name(i))), Str(texts[i]));
+    EXPECT_TRUE(errors.isEmpty()) << Str(errors.join(u'\n'));
+}
+
+// UTF-16 text, as regedit writes it, from code units: a lone surrogate has no
+// UTF-8 form to be written from.
+QByteArray Utf16Export(const QString& text) {
+    QByteArray bytes("\xFF\xFE");
+    for (QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+// A file that a save could not write back as it was read is set aside
+// whole, the line named, and the console starts with its design values: half
+// a surrogate pair (two keys that differ in it would become one key "?",
+// one of their values lost), or a name with a line break in it.
+TEST_F(RegistryTest, AFileWithANameASaveCannotWriteBackIsSetAside) {
+    const QString head = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n[") +
+                         QStringLiteral("HKEY_CURRENT_USER\\") + MainKey() +
+                         QStringLiteral("]\r\n");
+    const QString low0(QChar(0xDC00)), low1(QChar(0xDC01)), high(QChar(0xD800));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int line;
+    } rows[] = {
+        {"two keys that differ in a lone low surrogate",
+         Utf16Export(head + QStringLiteral("\"Top\"=dword:1\r\n[HKEY_CURRENT_USER\\") + MainKey() +
+                     u'\\' + low0 + QStringLiteral("]\r\n\"a\"=dword:1\r\n[HKEY_CURRENT_USER\\") +
+                     MainKey() + u'\\' + low1 + QStringLiteral("]\r\n\"b\"=dword:2\r\n")),
+         5},
+        {"a value name with a lone high surrogate",
+         Utf16Export(head + QStringLiteral("\"Top\"=dword:1\r\n\"Call") + high +
+                     QStringLiteral("\"=\"K1ABC\"\r\n")),
+         5},
+        {"a lone surrogate in quoted text",
+         Utf16Export(head + QStringLiteral("\"MyCall\"=\"K1") + low0 + QStringLiteral("ABC\"\r\n")),
+         4},
+        {"a key name with CR", (head + QStringLiteral("[HKEY_CURRENT_USER\\A\rB]\r\n")).toUtf8(),
+         4},
+        {"a value name with NEL",
+         (head + QStringLiteral("\"My\u0085Call\"=\"K1ABC\"\r\n")).toUtf8(), 4},
+        {"a key name with U+2028",
+         (head + QStringLiteral("\"Top\"=dword:1\r\n[HKEY_CURRENT_USER\\A\u2028B]\r\n")).toUtf8(),
+         5},
+        {"a value name with U+2029",
+         (head + QStringLiteral("\"Rig\u2029\"=\"FT-991\"\r\n")).toUtf8(), 4},
+    };
+    for (const auto& row : rows) {
+        Remove();
+        errors.clear();
+        WriteBytes(row.bytes);
+        TRegistry reg;
+        EXPECT_FALSE(reg.KeyExists(MainKey())) << row.name;
+        ASSERT_EQ(errors.size(), 1) << row.name;
+        EXPECT_NE(errors[0].indexOf(QStringLiteral("line %1:").arg(row.line)), -1)
+            << row.name << ": " << Str(errors[0]);
+        const QStringList aside = SetAside();
+        ASSERT_EQ(aside.size(), 1) << row.name;
+        EXPECT_EQ(ReadFile(QFileInfo(Path()).dir().filePath(aside[0])), row.bytes) << row.name;
+        EXPECT_FALSE(Exists()) << row.name;
+    }
 }
 
 // ---- Names a save uses, in a folder others may write to -------------------
