@@ -3,15 +3,15 @@
 // new one, never to a part of either. The settings file and a saved log are
 // both written this way.
 //
-// The new file is first written under a temporary name beside the target,
-// "<name>.tmp-" and twelve random letters and digits, created exclusively
-// (never following a link, never opening a file already there; a taken name
-// is given up for another) and readable by its owner alone while it fills.
-// It then gets the old file's owner and group where they differ, then the old
-// file's mode (a new file the mode that the umask leaves of 0666), is written,
-// flushed to the disk and renamed over the target; the folder entry is
-// flushed too. Every step works inside the folder opened once at the start, so
-// a folder moved or swapped for a link meanwhile cannot divert the file.
+// The new file is made under a temporary name beside the target, "<name>.tmp-"
+// and twelve random letters and digits, created exclusively (never following
+// a link, never opening a file already there; a taken name is given up for
+// another) and readable by its owner alone while it fills. It gets the old
+// file's owner and group where they differ, the bytes, then the old file's
+// mode (a first file the mode that the umask leaves of 0666); it is flushed
+// to the disk and renamed over the target, and the folder entry is flushed
+// too. Every step works inside the folder opened once at the start, so a
+// folder moved or swapped for a link meanwhile cannot divert the file.
 // Whatever fails, the temporary file is removed and the target is untouched.
 //
 // The folders that settings and logs live in may be shared or synced with
