@@ -192,10 +192,11 @@ TEST(RegistryStoreWrite, TextWithALineBreakOfAnyKindIsWrittenAsHex) {
         const QString text = QString::fromUtf8(QByteArray(file).replace("\r\n", ""));
         for (QChar c : {QChar(u'\r'), QChar(u'\n'), QChar(0x85), QChar(0x2028), QChar(0x2029)})
             EXPECT_FALSE(text.contains(c)) << row.name;
-        const RegistryValue* back = RegistryStore::Parse(file).FindValue(kKey, QStringLiteral("v"));
-        ASSERT_NE(back, nullptr) << row.name;
-        EXPECT_EQ(back->type, RegType::Sz) << row.name;
-        EXPECT_EQ(Str(RegistryStore::StringFromData(back->data)), Str(row.text)) << row.name;
+        const RegistryStore back = RegistryStore::Parse(file);
+        const RegistryValue* value = back.FindValue(kKey, QStringLiteral("v"));
+        ASSERT_NE(value, nullptr) << row.name;
+        EXPECT_EQ(value->type, RegType::Sz) << row.name;
+        EXPECT_EQ(Str(RegistryStore::StringFromData(value->data)), Str(row.text)) << row.name;
     }
     // Read from quotes, as an editor may have left them, too.
     RegistryStore read = RegistryStore::Parse(
