@@ -1,11 +1,15 @@
 // The settings file through the registry store's reader and writer. Whatever a
 // file holds, reading either fails with a parse error or gives a store within
 // the registry's limits whose written form, no larger than a file that is
-// read, reads back to the same store and writes the same bytes again.
+// read, reads back to the same store and writes the same bytes again. Every
+// name read can be written back as it is (UTF-8 carries it, and no line
+// break cuts its line), and the written form breaks lines only where it ends
+// them with CR LF, so an editor that normalises line ends changes nothing.
 #include <QByteArray>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
 
 #include "FuzzCheck.h"
@@ -28,17 +32,35 @@ bool SameStore(const RegistryStore& a, const RegistryStore& b) {
     return true;
 }
 
-// A store read from a file keeps the registry's limits, so what it writes
-// back is a file that reads again.
+// What editors take for the end of a line: LF, VT, FF, CR, NEL and the
+// Unicode line and paragraph separators.
+bool EndsALine(QChar c) {
+    const char16_t u = c.unicode();
+    return u == 0x0A || u == 0x0B || u == 0x0C || u == 0x0D || u == 0x85 || u == 0x2028 ||
+           u == 0x2029;
+}
+
+// A name that can be written back as it was read: UTF-8 carries every
+// character of it (no half of a surrogate pair, which would come back as
+// "?"), and nothing in it ends a line.
+bool WritableName(const QString& name) {
+    return QString::fromUtf8(name.toUtf8()) == name &&
+           std::none_of(name.begin(), name.end(), EndsALine);
+}
+
+// A store read from a file keeps the registry's limits and holds only names
+// that can be written back, so what it writes back is a file that reads
+// again, the same.
 void CheckLimits(const RegistryStore& store) {
     for (const QString& path : store.KeyPaths()) {
         const QStringList parts = path.split(u'\\');
         FUZZ_CHECK(parts.size() <= RegistryStore::kMaxKeyDepth);
         for (const QString& part : parts)
             FUZZ_CHECK(part.size() <= RegistryStore::kMaxKeyNameLength &&
-                       (!part.isEmpty() || path.isEmpty()));
+                       (!part.isEmpty() || path.isEmpty()) && WritableName(part));
         for (const RegistryValue& value : store.Values(path))
-            FUZZ_CHECK(value.name.size() <= RegistryStore::kMaxValueNameLength);
+            FUZZ_CHECK(value.name.size() <= RegistryStore::kMaxValueNameLength &&
+                       WritableName(value.name));
     }
 }
 
@@ -49,6 +71,14 @@ void CheckWrittenForm(const QByteArray& written) {
     QStringDecoder decoder(QStringConverter::Utf8);
     const QString text = decoder.decode(written);
     FUZZ_CHECK(!decoder.hasError());
+    // Lines break only at the CR LF that ends them: text with a line break
+    // of any kind went to hex(1), and no name holds one.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        else
+            FUZZ_CHECK(!EndsALine(text.at(i)));
+    }
     // Every line ends in CR LF, and continued hex data keeps regedit's width.
     // The [key] lines stay within their cap.
     const QList<QByteArray> lines = written.split('\n');

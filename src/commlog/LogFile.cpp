@@ -10,6 +10,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "settings/FileReplace.h"
 #include "settings/LinkChain.h"
 
 QByteArray LogFileBytes(const QStringList& lines) {
@@ -28,64 +29,6 @@ namespace {
                                 .arg(QFileInfo(fileName).absoluteFilePath(),
                                      QString::fromLocal8Bit(std::strerror(error)));
     throw EFCreateError(message.toLocal8Bit().toStdString());
-}
-
-// The temporary file until it has replaced the target; removed if it never does.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const QByteArray& target) : path_(target + ".XXXXXX") {
-        fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
-    }
-    ~TemporaryFile() {
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (!renamed_)
-            ::unlink(path_.constData());
-    }
-    int fd() const { return fd_; }
-    const char* path() const { return path_.constData(); }
-    // Closes the file; false with errno set when the data did not reach it.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-    void Renamed() { renamed_ = true; }
-
-private:
-    QByteArray path_;
-    int fd_ = -1;
-    bool renamed_ = false;
-};
-
-// Every byte or false with errno set; a write that takes nothing (a full
-// device) counts as a full disk.
-bool WriteAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
-// The mode a file created in the ordinary way would get, or the mode of the
-// file being replaced, so a save changes no one's access to it.
-mode_t ModeFor(bool exists, const struct stat& old) {
-    if (exists)
-        return old.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 // Access lists and other extended attributes (labels, tags of a desktop's file
@@ -107,17 +50,6 @@ bool MustWriteInPlace(const QByteArray& path, const struct stat& st) {
            HasExtendedAttributes(path);
 }
 
-// The new file takes the old one's owner and group (a log kept for a group,
-// say dialout, stays readable by it); false when they cannot be given to it,
-// as for a group the operator is not in.
-bool TakeOwnership(int fd, const struct stat& old) {
-    struct stat now {};
-    if (::fstat(fd, &now) != 0)
-        return false;
-    return (now.st_uid == old.st_uid && now.st_gid == old.st_gid) ||
-           ::fchown(fd, old.st_uid, old.st_gid) == 0;
-}
-
 bool TemporaryRouteRefused(int error) {
     return error == EACCES || error == EPERM || error == EROFS;
 }
@@ -137,40 +69,13 @@ void WriteInPlace(const QString& fileName, const QByteArray& path, const QByteAr
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     // A device or pipe has nothing to flush to a disk.
-    if (!WriteAll(fd, bytes) || (regular && ::fsync(fd) != 0)) {
+    if (!WriteAllBytes(fd, bytes) || (regular && ::fsync(fd) != 0)) {
         const int error = errno;
         ::close(fd);
         ThrowCreateError(fileName, error);
     }
     if (::close(fd) != 0)
         ThrowCreateError(fileName, errno);
-}
-
-// Replaces the file through a temporary one beside it, so a save that fails
-// part-way never leaves a truncated log. False, with nothing changed, where
-// that route would change the file's arrangement (a folder that takes no new
-// files, an owner or group the new file cannot be given): the file is then
-// written in place.
-bool ReplaceThroughTemporaryFile(const QString& fileName, const QByteArray& path,
-                                 const QByteArray& bytes, bool exists, const struct stat& st) {
-    TemporaryFile temp(path);
-    if (temp.fd() < 0) {
-        // A folder that takes no new files still lets the operator write a
-        // file of theirs that is in it.
-        if (exists && TemporaryRouteRefused(errno))
-            return false;
-        ThrowCreateError(fileName, errno);
-    }
-    if (exists && !TakeOwnership(temp.fd(), st))
-        return false;
-    // Every step must succeed before the old file is replaced: a short write
-    // (disk full, file-size limit) must never leave a truncated log behind.
-    // The mode is set after the owner, whose change clears set-id bits.
-    if (::fchmod(temp.fd(), ModeFor(exists, st)) != 0 || !WriteAll(temp.fd(), bytes) ||
-        ::fsync(temp.fd()) != 0 || !temp.Close() || ::rename(temp.path(), path.constData()) != 0)
-        ThrowCreateError(fileName, errno);
-    temp.Renamed();
-    return true;
 }
 
 } // namespace
@@ -188,7 +93,24 @@ void SaveLogFile(const QString& fileName, const QByteArray& bytes) {
         ThrowCreateError(fileName, EISDIR);
     if (exists && ::access(path.constData(), W_OK) != 0)
         ThrowCreateError(fileName, errno);
-    if ((exists && MustWriteInPlace(path, st)) ||
-        !ReplaceThroughTemporaryFile(fileName, path, bytes, exists, st))
+    if (exists && MustWriteInPlace(path, st)) {
         WriteInPlace(fileName, path, bytes);
+        return;
+    }
+    // A save that fails part-way (a full disk, a file-size limit) must never
+    // leave a truncated log: the new file replaces the old one whole. It takes
+    // the old one's owner and group (a log kept for a group, say dialout,
+    // stays readable by it) and mode.
+    const FileReplaceResult replaced =
+        ReplaceFileWhole(chain.path, bytes, ForeignOwnership::Decline);
+    if (replaced.replaced)
+        return;
+    // Where that would change the file's arrangement (a group the new file
+    // cannot be given, as one the operator is not in), or the folder takes no
+    // new files, the operator's own file is still written where it is.
+    if (exists && (replaced.failedAt == ReplaceStep::Owner ||
+                   (replaced.NothingCreated() && TemporaryRouteRefused(replaced.error))))
+        WriteInPlace(fileName, path, bytes);
+    else
+        ThrowCreateError(fileName, replaced.error);
 }

@@ -2,9 +2,10 @@
 // Writing the saved communications log: one text line per log line, each
 // ended by CR LF, in the locale's 8-bit encoding, no byte-order mark.
 //
-// Where the folder takes new files, the file is written under a temporary
-// name beside the target, given the old file's owner, group and mode, and
-// then renamed over it, so a save that fails part-way never leaves a
+// Where the folder takes new files, the file is replaced whole (see
+// settings/FileReplace.h): written under a temporary name beside the target
+// that no planted link can divert, given the old file's owner, group and
+// mode, and renamed over it, so a save that fails part-way never leaves a
 // truncated file in place of an older one. A file whose replacement would
 // change what the operator set up (another owner, a group that cannot be
 // given to the new file, more than one hard link, an access list or other

@@ -23,6 +23,32 @@ struct SourceLine {
     throw RegistryParseError(line, reason);
 }
 
+// The line (1-based) that the character at `pos` stands on.
+int LineAt(const QString& text, qsizetype pos) {
+    return int(QStringView(text).left(pos).count(u'\n')) + 1;
+}
+
+// "U+DC00"
+QString CodePoint(char16_t c) {
+    return QStringLiteral("U+") + QString::number(uint(c), 16).rightJustified(4, u'0').toUpper();
+}
+
+// Half of a surrogate pair alone is no character: written back as UTF-8 it
+// would turn into "?", and two names that differ in it into one.
+void RefuseUnpairedSurrogates(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            Fail(LineAt(text, i), QStringLiteral("the text is not valid UTF-16 (%1 is half of a "
+                                                 "surrogate pair, without the other half)")
+                                      .arg(CodePoint(c.unicode())));
+    }
+}
+
 // The file as text: regedit writes UTF-16LE with a byte-order mark, people
 // and our own writer UTF-8 (with or without a mark) or plain ASCII.
 QString DecodeFile(const QByteArray& bytes) {
@@ -37,7 +63,9 @@ QString DecodeFile(const QByteArray& bytes) {
             Fail(int(text.count(u'\n')) + 1,
                  QStringLiteral("the UTF-16 file ends in the middle of a character"));
         }
-        return QStringDecoder(encoding).decode(body);
+        const QString text = QStringDecoder(encoding).decode(body);
+        RefuseUnpairedSurrogates(text);
+        return text;
     }
     QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
     QStringDecoder decoder(QStringConverter::Utf8);
@@ -149,6 +177,15 @@ void ReadHexBytes(int lineNumber, const QString& segment, QByteArray& out) {
     }
 }
 
+// A name must come back from the file as it was read: one holding a line
+// break would be written back across lines, or broken by the next editor.
+void RefuseLineBreak(int line, const QString& kind, const QString& name) {
+    if (const char16_t c = RegistryStore::LineBreakIn(name))
+        Fail(line, QStringLiteral("a %1 name holds the line break %2, which a name cannot hold "
+                                  "in this file")
+                       .arg(kind, CodePoint(c)));
+}
+
 // The key path below HKEY_CURRENT_USER of a "[...]" line's inside, as its
 // parts, within the registry's limits.
 QStringList KeyPartsOf(const SourceLine& line, const QString& inside) {
@@ -165,11 +202,13 @@ QStringList KeyPartsOf(const SourceLine& line, const QString& inside) {
         Fail(line.number, QStringLiteral("a key path of %1 levels; the registry allows %2")
                               .arg(parts.size())
                               .arg(RegistryStore::kMaxKeyDepth));
-    for (const QString& part : parts)
+    for (const QString& part : parts) {
         if (part.size() > RegistryStore::kMaxKeyNameLength)
             Fail(line.number, QStringLiteral("a key name of %1 characters; the registry allows %2")
                                   .arg(part.size())
                                   .arg(RegistryStore::kMaxKeyNameLength));
+        RefuseLineBreak(line.number, QStringLiteral("key"), part);
+    }
     return parts;
 }
 
@@ -187,8 +226,9 @@ QString Quote(const QString& text) {
 }
 
 // REG_SZ data that a quoted text shows exactly: UTF-16 with one terminating
-// NUL, no other NUL, no line break or other control character, no broken
-// surrogate pair. Anything else is written as hex(1) so no byte is lost.
+// NUL, no other NUL, no control character, no line break of any kind, no
+// broken surrogate pair. Anything else is written as hex(1) so no byte is lost
+// and every value stays on its line.
 bool AsPlainText(const QByteArray& data, QString& text) {
     if (data.size() < 2 || data.size() % 2 != 0)
         return false;
@@ -201,7 +241,7 @@ bool AsPlainText(const QByteArray& data, QString& text) {
     text.clear();
     for (qsizetype i = 0; i < units - 1; ++i) {
         char16_t u = unitAt(i);
-        if (u < 0x20 || u == 0x7F)
+        if (u < 0x20 || u == 0x7F || RegistryStore::BreaksLine(u))
             return false;
         if (QChar::isHighSurrogate(u)) {
             if (i + 1 >= units - 1 || !QChar::isLowSurrogate(unitAt(i + 1)))
@@ -341,6 +381,7 @@ RegistryStore RegistryStore::Parse(const QByteArray& bytes) {
                  QStringLiteral("a value name of %1 characters; the registry allows %2")
                      .arg(name.size())
                      .arg(kMaxValueNameLength));
+        RefuseLineBreak(line.number, QStringLiteral("value"), name);
         SkipBlanks(text, pos);
         if (pos >= text.size() || text.at(pos) != u'=')
             Fail(line.number, QStringLiteral("an \"=\" follows the value name"));
@@ -462,6 +503,17 @@ qint64 RegistryStore::WrittenSize(qint64 limit) const {
         return size <= limit;
     });
     return size;
+}
+
+bool RegistryStore::BreaksLine(char16_t c) {
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+char16_t RegistryStore::LineBreakIn(const QString& name) {
+    for (QChar c : name)
+        if (BreaksLine(c.unicode()))
+            return c.unicode();
+    return 0;
 }
 
 QString RegistryStore::NormalizePath(const QString& path) {

@@ -14,9 +14,15 @@
 // Reading accepts what regedit exports (UTF-16LE with a byte-order mark and
 // CRLF line ends) as well as UTF-8 or plain ASCII, with CRLF or LF. Writing
 // always gives UTF-8 without a byte-order mark and with CRLF line ends, so an
-// operator can read and edit the file with any text editor. Texts with line
-// breaks or other control characters are written as hex(1) bytes, so every
-// value stays on its line and comes back byte for byte.
+// operator can read and edit the file with any text editor. Texts with control
+// characters or a line break of any kind (CR, LF, NEL, U+2028, U+2029) are
+// written as hex(1) bytes, so every value stays on its line and comes back
+// byte for byte.
+//
+// Only what can be written back is read: a file whose text is not valid UTF-8
+// or UTF-16 (half of a surrogate pair alone, which UTF-8 cannot carry), or
+// that holds a key or value name with a line break in it, is refused with the
+// line named.
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -112,6 +118,15 @@ public:
     bool DeleteValue(const QString& path, const QString& name);
     // The key's values in order; empty when the key is missing.
     std::vector<RegistryValue> Values(const QString& path) const;
+
+    // A character that some editor takes for a line end: LF, VT, FF, CR, NEL
+    // (U+0085), and the line and paragraph separators (U+2028, U+2029). A
+    // name holding one cannot be written back on its line (an editor that
+    // normalises line ends would break the file), so such a name is refused
+    // at load and at save; text holding one is written as hex(1).
+    static bool BreaksLine(char16_t c);
+    // The first such character of `name`, or 0 when it holds none.
+    static char16_t LineBreakIn(const QString& name);
 
     // "a\\b\\" -> "a\\b": empty parts dropped, the case kept.
     static QString NormalizePath(const QString& path);

@@ -3,21 +3,17 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <iostream>
-#include <linux/capability.h>
-#include <optional>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
-#include <vector>
 
 #include "commlog/LogFile.h"
+#include "support/ChildRun.h"
+#include "support/FileOwnership.h"
 
 namespace {
 
@@ -126,33 +122,6 @@ TEST(SaveLogFile, APipeWithoutAReaderFailsAtOnce) {
     EXPECT_THROW(SaveLogFile(fifo, "x\r\n"), EFCreateError);
 }
 
-// Root passes every mode check through CAP_DAC_OVERRIDE, and may give a file
-// to any group through CAP_CHOWN. For as long as this lives, the calling
-// thread acts without the capabilities named, so a folder's mode or a group's
-// membership stops it as it stops an ordinary user (CI and many shack PCs run
-// as root).
-class ScopedWithoutCapabilities {
-public:
-    explicit ScopedWithoutCapabilities(std::initializer_list<int> capabilities) {
-        if (::syscall(SYS_capget, &header, saved) != 0)
-            return;
-        __user_cap_data_struct reduced[2] = {saved[0], saved[1]};
-        for (int capability : capabilities)
-            reduced[0].effective &= ~(1u << capability);
-        active = ::syscall(SYS_capset, &header, reduced) == 0;
-    }
-    ~ScopedWithoutCapabilities() {
-        if (active)
-            ::syscall(SYS_capset, &header, saved);
-    }
-    bool Active() const { return active; }
-
-private:
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved[2] = {};
-    bool active = false;
-};
-
 // A writable file in a folder that takes no new files.
 TEST(SaveLogFile, WritesAWritableFileInAReadOnlyFolder) {
     ScopedWithoutCapabilities modeChecks({CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH});
@@ -166,23 +135,6 @@ TEST(SaveLogFile, WritesAWritableFileInAReadOnlyFolder) {
     EXPECT_NO_THROW(SaveLogFile(path, "new\r\n"));
     ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
     EXPECT_EQ(Contents(path), QByteArray("new\r\n"));
-}
-
-// A group other than the process's own that a file of ours can be given:
-// any group for root, else one the user is a member of; nullopt when there is
-// none.
-std::optional<gid_t> AnotherGroup() {
-    if (::geteuid() == 0) {
-        const struct group* dialout = ::getgrnam("dialout");
-        const gid_t gid = dialout ? dialout->gr_gid : 20;
-        return gid != ::getegid() ? gid : gid + 1;
-    }
-    std::vector<gid_t> groups(size_t(std::max(0, ::getgroups(0, nullptr))));
-    groups.resize(size_t(std::max(0, ::getgroups(int(groups.size()), groups.data()))));
-    for (gid_t gid : groups)
-        if (gid != ::getegid())
-            return gid;
-    return std::nullopt;
 }
 
 // A log kept for a group (dialout, say, so every operator of the station can
@@ -330,6 +282,77 @@ TEST(SaveLogFile, WritesThroughLinksAndCreatesTheFileADanglingLinkNames) {
     }
     EXPECT_TRUE(QFileInfo(at("loop1")).isSymLink());
     EXPECT_TRUE(QFileInfo(at("loop2")).isSymLink());
+}
+
+// A shared or synced folder may hold a link at any name beside the log,
+// put there by someone else. The name an earlier save used for its temporary
+// file ("<name>.tmp-<pid>") was predictable: a link there, to another file or
+// to a name not there yet, stays as it is and leads nowhere new, whether the
+// log is saved where it was chosen or at the end of a link.
+TEST(SaveLogFile, ALinkPlantedBesideTheLogIsLeftAlone) {
+    const struct {
+        const char* name;
+        bool throughLink;
+        bool victimExists;
+    } rows[] = {{"plain file, link to a file", false, true},
+                {"plain file, link to nothing yet", false, false},
+                {"behind a link, link to a file", true, true},
+                {"behind a link, link to nothing yet", true, false}};
+    for (const auto& row : rows) {
+        QTemporaryDir dir;
+        const QString root = QDir(dir.path()).canonicalPath();
+        ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/shared")));
+        const QString chosen = root + QStringLiteral("/log.txt");
+        const QString real = row.throughLink ? root + QStringLiteral("/shared/real.log") : chosen;
+        if (row.throughLink) {
+            ASSERT_TRUE(QFile::link(real, chosen));
+        }
+        SaveLogFile(real, "old\r\n");
+        const QString victim = root + QStringLiteral("/victim");
+        if (row.victimExists)
+            SaveLogFile(victim, "someone else's\r\n");
+        const QString planted = real + QStringLiteral(".tmp-%1").arg(::getpid());
+        ASSERT_TRUE(QFile::link(victim, planted)) << row.name;
+
+        SaveLogFile(chosen, "new\r\n");
+        EXPECT_EQ(Contents(real), QByteArray("new\r\n")) << row.name;
+        EXPECT_EQ(QFileInfo(chosen).isSymLink(), row.throughLink) << row.name;
+        EXPECT_FALSE(QFileInfo(real).isSymLink()) << row.name;
+        EXPECT_EQ(QFileInfo(planted).symLinkTarget(), victim) << row.name;
+        if (row.victimExists) {
+            EXPECT_EQ(Contents(victim), QByteArray("someone else's\r\n")) << row.name;
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(victim)) << row.name;
+        }
+        // Nothing left beside the log but what was there.
+        QStringList there{QFileInfo(real).fileName(), QFileInfo(planted).fileName()};
+        if (row.victimExists && !row.throughLink)
+            there << QStringLiteral("victim");
+        there.sort();
+        EXPECT_EQ(QDir(QFileInfo(real).path()).entryList(QDir::Files | QDir::System, QDir::Name),
+                  there)
+            << row.name;
+    }
+}
+
+// A file may not grow past 4 KiB here: the save fails part-way with the
+// file-creation error, and the old log is whole, with nothing beside it.
+TEST(SaveLogFile, AFailedWriteKeepsTheOldLogWhole) {
+    if (RanUnderFileSizeLimit(4096))
+        return;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    SaveLogFile(path, "old\r\n");
+    try {
+        SaveLogFile(path, QByteArray(100000, 'x'));
+        ADD_FAILURE() << "no error";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(QString::fromLocal8Bit(e.what()),
+                  QStringLiteral("Cannot create file \"%1\". File too large").arg(path));
+    }
+    EXPECT_EQ(Contents(path), QByteArray("old\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+              QStringList{QStringLiteral("log.txt")});
 }
 
 } // namespace

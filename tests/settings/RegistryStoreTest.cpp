@@ -25,6 +25,19 @@ std::string Str(const QString& s) {
     return s.toStdString();
 }
 
+// UTF-16 text with a byte-order mark, from code units as they are: a lone
+// surrogate has no UTF-8 form to start from.
+QByteArray Utf16Units(const QString& text, bool bigEndian = false) {
+    QByteArray bytes(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
+    for (QChar c : text) {
+        const char low = char(c.unicode() & 0xFF);
+        const char high = char(c.unicode() >> 8);
+        bytes.append(bigEndian ? high : low);
+        bytes.append(bigEndian ? low : high);
+    }
+    return bytes;
+}
+
 } // namespace
 
 TEST(RegistryStoreData, StringDataIsUtf16WithTerminatingNul) {
@@ -153,6 +166,47 @@ TEST(RegistryStoreRoundTrip, KeepsTypeAndDataOfEveryValue) {
     // Nothing but printable text and CRLF line ends.
     EXPECT_EQ(file.count('\n'), file.count("\r\n"));
     EXPECT_FALSE(QByteArray(file).replace("\r\n", "").contains('\r'));
+}
+
+// A line break of any kind in text (CR, NEL, U+2028, U+2029, as well as LF)
+// would cut the quoted value's line in an editor that takes it for a line
+// end: such text is written as hex(1) and comes back byte for byte.
+TEST(RegistryStoreWrite, TextWithALineBreakOfAnyKindIsWrittenAsHex) {
+    const struct {
+        const char* name;
+        QString text;
+    } rows[] = {{"LF", QStringLiteral("a\nb")},
+                {"CR", QStringLiteral("a\rb")},
+                {"NEL", QStringLiteral("a\u0085b")},
+                {"line separator", QStringLiteral("a\u2028b")},
+                {"paragraph separator", QStringLiteral("a\u2029b")},
+                {"all of them", QStringLiteral("\r\u0085\u2028\u2029\r\n")}};
+    for (const auto& row : rows) {
+        RegistryStore store;
+        const QByteArray data = RegistryStore::StringData(row.text);
+        store.SetValue(kKey, QStringLiteral("v"), RegType::Sz, data);
+        const QByteArray file = store.Serialize();
+        EXPECT_NE(file.indexOf("\"v\"=hex(1):" + data.toHex(',') + "\r\n"), -1)
+            << row.name << ": " << file.toStdString();
+        // Nothing that breaks a line but the CR LF that end lines.
+        const QString text = QString::fromUtf8(QByteArray(file).replace("\r\n", ""));
+        for (QChar c : {QChar(u'\r'), QChar(u'\n'), QChar(0x85), QChar(0x2028), QChar(0x2029)})
+            EXPECT_FALSE(text.contains(c)) << row.name;
+        const RegistryStore back = RegistryStore::Parse(file);
+        const RegistryValue* value = back.FindValue(kKey, QStringLiteral("v"));
+        ASSERT_NE(value, nullptr) << row.name;
+        EXPECT_EQ(value->type, RegType::Sz) << row.name;
+        EXPECT_EQ(Str(RegistryStore::StringFromData(value->data)), Str(row.text)) << row.name;
+    }
+    // Read from quotes, as an editor may have left them, too.
+    RegistryStore read = RegistryStore::Parse(
+        Crlf("Windows Registry Editor Version 5.00\n"
+             "[HKEY_CURRENT_USER\\Software\\VarnholmSystems\\Zorvdesk\\FormInfo]\n") +
+        "\"v\"=\"a\xc2\x85\xe2\x80\xa8\xe2\x80\xa9\rb\"\r\n");
+    EXPECT_EQ(Str(RegistryStore::StringFromData(read.FindValue(kKey, QStringLiteral("v"))->data)),
+              Str(QStringLiteral("a\u0085\u2028\u2029\rb")));
+    EXPECT_NE(read.Serialize().indexOf("\"v\"=hex(1):61,00,85,00,28,20,29,20,0d,00,62,00,00,00"),
+              -1);
 }
 
 TEST(RegistryStoreRead, ReadsARegeditExportInUtf16) {
@@ -299,6 +353,39 @@ INSTANTIATE_TEST_SUITE_P(
                 "[-key]"},
         BadFile{"OddUtf16", Utf16WithMark(kHead + "\"a\"=dword:1").append('x'), 4,
                 "middle of a character"},
+        // Half a surrogate pair has no UTF-8 form: written back it would turn
+        // into "?", and two keys that differ in it into one.
+        BadFile{"Utf16KeysWithLoneLowSurrogates",
+                Utf16Units(QString::fromUtf8(kHead) + QStringLiteral("[HKEY_CURRENT_USER\\A\\") +
+                           QChar(0xDC00) + QStringLiteral("]\r\n\"v\"=dword:1\r\n") +
+                           QStringLiteral("[HKEY_CURRENT_USER\\A\\") + QChar(0xDC01) +
+                           QStringLiteral("]\r\n\"v\"=dword:2\r\n")),
+                4, "U+DC00 is half of a surrogate pair"},
+        BadFile{"Utf16ValueNameWithLoneHighSurrogate",
+                Utf16Units(QString::fromUtf8(kHead) + QStringLiteral("\"a") + QChar(0xD83D) +
+                           QStringLiteral("\"=dword:1\r\n")),
+                4, "U+D83D"},
+        BadFile{"Utf16HighSurrogateAtTheEnd",
+                Utf16Units(QString::fromUtf8(kHead) + QStringLiteral("\"a\"=dword:1\r\n") +
+                           QChar(0xD83D)),
+                5, "not valid UTF-16"},
+        BadFile{"Utf16BigEndianLoneSurrogateInText",
+                Utf16Units(QString::fromUtf8(kHead) + QStringLiteral("\"a\"=\"x") + QChar(0xDFFF) +
+                               QStringLiteral("y\"\r\n"),
+                           true),
+                4, "U+DFFF"},
+        // A name with a line break would be broken by an editor that
+        // normalises line ends.
+        BadFile{"KeyNameWithCr", kHead + "[HKEY_CURRENT_USER\\A\\B\rC]\r\n", 4,
+                "key name holds the line break U+000D"},
+        BadFile{"KeyNameWithLineSeparator", kHead + "[HKEY_CURRENT_USER\\A\xe2\x80\xa8]\r\n", 4,
+                "key name holds the line break U+2028"},
+        BadFile{"ValueNameWithNel", kHead + "\"a\xc2\x85\"=dword:1\r\n", 4,
+                "value name holds the line break U+0085"},
+        BadFile{"ValueNameWithParagraphSeparator", kHead + "\"\xe2\x80\xa9\"=\"x\"\r\n", 4,
+                "value name holds the line break U+2029"},
+        BadFile{"ValueNameWithCrInUtf16", Utf16WithMark(kHead + "\"a\rb\"=dword:1\r\n"), 4,
+                "U+000D"},
         // The registry's own limits, and the size of a settings file.
         BadFile{"KeyTooDeep", kHead + DeepKeyLine(RegistryStore::kMaxKeyDepth + 1, 1), 4,
                 "513 levels"},

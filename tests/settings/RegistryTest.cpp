@@ -1,8 +1,10 @@
 // The registry class over the real file in the test's private XDG_CONFIG_HOME.
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -16,6 +18,8 @@
 #include "RegistryFiles.h"
 #include "platform/controls/ErrorBox.h"
 #include "platform/system/Registry.h"
+#include "support/ChildRun.h"
+#include "support/FileOwnership.h"
 
 namespace {
 
@@ -229,20 +233,39 @@ TEST_F(RegistryTest, KeysOpenRelativeToTheCurrentKeyAndCreateOnlyWhenAllowed) {
     EXPECT_EQ(call->data, RegistryStore::StringData(QStringLiteral("K1ABC")));
 }
 
+// A name with a control character or a line break of any kind (an editor
+// that normalises line ends would break its line) is refused, whether a key's
+// or a value's; the file keeps nothing of it.
 TEST_F(RegistryTest, RefusesNamesTheFileCannotHold) {
-    TRegistry reg;
-    EXPECT_EQ(Outcome([&] {
-                  reg.CreateKey(QStringLiteral("Software\\Bad\nName"));
-                  return "created";
-              }),
-              "error: Failed to create key Software\\Bad\nName");
-    EXPECT_FALSE(reg.OpenKey(QString(256, u'k'), true));
-    ASSERT_TRUE(reg.OpenKey(MainKey(), true));
-    EXPECT_EQ(Outcome([&] {
-                  reg.WriteInteger(QStringLiteral("a\tb"), 1);
-                  return "written";
-              }),
-              "error: Failed to set data for 'a\tb'");
+    const QString refused[] = {QStringLiteral("Bad\nName"), QStringLiteral("Bad\rName"),
+                               QStringLiteral("a\tb"),      QStringLiteral("Bad\u0085Name"),
+                               QStringLiteral("Bad\u2028"), QStringLiteral("\u2029Name")};
+    {
+        TRegistry reg;
+        for (const QString& name : refused) {
+            const QString key = QStringLiteral("Software\\") + name;
+            EXPECT_EQ(Outcome([&] {
+                          reg.CreateKey(key);
+                          return "created";
+                      }),
+                      "error: Failed to create key " + Str(key));
+            EXPECT_FALSE(reg.OpenKey(key, true)) << Str(name);
+        }
+        EXPECT_FALSE(reg.OpenKey(QString(256, u'k'), true));
+        ASSERT_TRUE(reg.OpenKey(MainKey(), true));
+        for (const QString& name : refused) {
+            EXPECT_EQ(Outcome([&] {
+                          reg.WriteInteger(name, 1);
+                          return "written";
+                      }),
+                      "error: Failed to set data for '" + Str(name) + "'");
+        }
+        reg.WriteInteger(QStringLiteral("Kept"), 1);
+    }
+    EXPECT_EQ(Read().KeyPaths(),
+              QStringList({QStringLiteral("Software"), QStringLiteral("Software\\VarnholmSystems"),
+                           MainKey()}));
+    EXPECT_EQ(Read().Values(MainKey()).size(), 1u);
 }
 
 // As root, chmod stops nothing; a configuration folder below a regular file
@@ -319,6 +342,8 @@ TEST_F(RegistryTest, ReleaseNeverThrowsWhenTheFileCannotBeWritten) {
     QFile::remove(folder);
 }
 
+// The mode stays, and so does the group where it can be given to the new
+// file (a group the operator is in; any group for root).
 TEST_F(RegistryTest, SaveKeepsThePermissionsAndFollowsASymbolicLink) {
     {
         TRegistry reg;
@@ -326,6 +351,8 @@ TEST_F(RegistryTest, SaveKeepsThePermissionsAndFollowsASymbolicLink) {
     }
     const QByteArray path = QFile::encodeName(Path());
     ASSERT_EQ(::chmod(path.constData(), 0640), 0);
+    const gid_t group = AnotherGroup().value_or(::getegid());
+    ASSERT_EQ(::chown(path.constData(), uid_t(-1), group), 0);
     const QString real = Path() + QStringLiteral(".real");
     ASSERT_TRUE(QFile::rename(Path(), real));
     ASSERT_TRUE(QFile::link(real, Path()));
@@ -338,6 +365,7 @@ TEST_F(RegistryTest, SaveKeepsThePermissionsAndFollowsASymbolicLink) {
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(st.st_gid, group);
     EXPECT_NE(ReadBytes().indexOf("\"Top\"=dword:00000001"), -1);
 }
 
@@ -661,6 +689,343 @@ TEST_F(RegistryTest, ASaveLeavesOutWhatWouldTakeTheFilePastTheLimit) {
     TRegistry next;
     EXPECT_TRUE(errors.isEmpty()) << Str(errors.join(u'\n'));
     EXPECT_TRUE(next.KeyExists(MainKey()));
+}
+
+// Text with a line break of any kind (CR, NEL, the line and paragraph
+// separators an editor may take for line ends) is written as hex(1) bytes on
+// lines of their own and comes back from the file character for character.
+TEST_F(RegistryTest, TextWithLineBreaksComesBackWholeThroughASaveAndALoad) {
+    const QString texts[] = {QStringLiteral("73 de K1ABC\rQTH Boston"),
+                             QStringLiteral("73 de K1ABC\u0085QTH Boston"),
+                             QStringLiteral("73 de K1ABC\u2028QTH Boston"),
+                             QStringLiteral("73 de K1ABC\u2029QTH Boston")};
+    auto name = [](int i) { return QStringLiteral("User%1Command").arg(i + 1); };
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(SubKey("User_Custom"), true));
+        for (int i = 0; i < 4; ++i)
+            reg.WriteString(name(i), texts[i]);
+    }
+    const QByteArray file = ReadBytes();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NE(file.indexOf('"' + name(i).toUtf8() + "\"=hex(1):37,00,33,00,"), -1)
+            << file.toStdString();
+    for (const char* raw : {"\xc2\x85", "\xe2\x80\xa8", "\xe2\x80\xa9"})
+        EXPECT_EQ(file.indexOf(raw), -1) << file.toStdString();
+    EXPECT_EQ(file.count('\r'), file.count("\r\n"));
+    EXPECT_EQ(file.count('\n'), file.count("\r\n"));
+    TRegistry again;
+    ASSERT_TRUE(again.OpenKey(SubKey("User_Custom"), false));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Str(again.ReadString(name(i))), Str(texts[i]));
+    EXPECT_TRUE(errors.isEmpty()) << Str(errors.join(u'\n'));
+}
+
+// UTF-16 text, as regedit writes it, from code units: a lone surrogate has no
+// UTF-8 form to be written from.
+QByteArray Utf16Export(const QString& text) {
+    QByteArray bytes("\xFF\xFE");
+    for (QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+// A file that a save could not write back as it was read is set aside
+// whole, the line named, and the console starts with its design values: half
+// a surrogate pair (two keys that differ in it would become one key "?",
+// one of their values lost), or a name with a line break in it.
+TEST_F(RegistryTest, AFileWithANameASaveCannotWriteBackIsSetAside) {
+    const QString head = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n[") +
+                         QStringLiteral("HKEY_CURRENT_USER\\") + MainKey() +
+                         QStringLiteral("]\r\n");
+    const QString low0(QChar(0xDC00)), low1(QChar(0xDC01)), high(QChar(0xD800));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int line;
+    } rows[] = {
+        {"two keys that differ in a lone low surrogate",
+         Utf16Export(head + QStringLiteral("\"Top\"=dword:1\r\n[HKEY_CURRENT_USER\\") + MainKey() +
+                     u'\\' + low0 + QStringLiteral("]\r\n\"a\"=dword:1\r\n[HKEY_CURRENT_USER\\") +
+                     MainKey() + u'\\' + low1 + QStringLiteral("]\r\n\"b\"=dword:2\r\n")),
+         5},
+        {"a value name with a lone high surrogate",
+         Utf16Export(head + QStringLiteral("\"Top\"=dword:1\r\n\"Call") + high +
+                     QStringLiteral("\"=\"K1ABC\"\r\n")),
+         5},
+        {"a lone surrogate in quoted text",
+         Utf16Export(head + QStringLiteral("\"MyCall\"=\"K1") + low0 + QStringLiteral("ABC\"\r\n")),
+         4},
+        {"a key name with CR", (head + QStringLiteral("[HKEY_CURRENT_USER\\A\rB]\r\n")).toUtf8(),
+         4},
+        {"a value name with NEL",
+         (head + QStringLiteral("\"My\u0085Call\"=\"K1ABC\"\r\n")).toUtf8(), 4},
+        {"a key name with U+2028",
+         (head + QStringLiteral("\"Top\"=dword:1\r\n[HKEY_CURRENT_USER\\A\u2028B]\r\n")).toUtf8(),
+         5},
+        {"a value name with U+2029",
+         (head + QStringLiteral("\"Rig\u2029\"=\"FT-991\"\r\n")).toUtf8(), 4},
+    };
+    for (const auto& row : rows) {
+        Remove();
+        errors.clear();
+        WriteBytes(row.bytes);
+        TRegistry reg;
+        EXPECT_FALSE(reg.KeyExists(MainKey())) << row.name;
+        ASSERT_EQ(errors.size(), 1) << row.name;
+        EXPECT_NE(errors[0].indexOf(QStringLiteral("line %1:").arg(row.line)), -1)
+            << row.name << ": " << Str(errors[0]);
+        const QStringList aside = SetAside();
+        ASSERT_EQ(aside.size(), 1) << row.name;
+        EXPECT_EQ(ReadFile(QFileInfo(Path()).dir().filePath(aside[0])), row.bytes) << row.name;
+        EXPECT_FALSE(Exists()) << row.name;
+    }
+}
+
+// ---- Names a save uses, in a folder others may write to -------------------
+
+// The settings file where the README puts it, as the other arrangements'
+// counterpart.
+QString ArrangePlainFile(const QTemporaryDir&) {
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(Path()).path()));
+    return Path();
+}
+const LinkArrangement kPlainAndLinked[] = {
+    {"plain file", &ArrangePlainFile},
+    {"linked folder, relative link with ..", &ArrangeLinkedSettingsFolder},
+    {"absolute link to a file elsewhere", &ArrangeLinkToAFileElsewhere},
+};
+
+// Links put at names a save might use (by someone sharing or syncing the
+// folder), each to one file of someone else's or to a name where nothing is
+// yet. ExpectUntouched() checks that every link still leads where it led and
+// that nothing it leads to was written or created.
+class PlantedLinks {
+public:
+    PlantedLinks(const QTemporaryDir& elsewhere, bool victimExists)
+        : victim_(QDir(elsewhere.path()).canonicalPath() + QStringLiteral("/victim")),
+          victimExists_(victimExists) {
+        if (victimExists)
+            WriteFile(victim_, "someone else's");
+    }
+    void At(const QString& name) {
+        EXPECT_TRUE(QFile::link(victim_, name)) << Str(name);
+        names_ << name;
+    }
+    bool Holds(const QString& name) const { return names_.contains(name); }
+    void ExpectUntouched(const std::string& context) const {
+        for (const QString& name : names_)
+            EXPECT_EQ(Str(QFileInfo(name).symLinkTarget()), Str(victim_))
+                << context << ": " << Str(name);
+        if (victimExists_) {
+            EXPECT_EQ(ReadFile(victim_), QByteArray("someone else's")) << context;
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(victim_)) << context;
+        }
+    }
+    const char* Kind() const { return victimExists_ ? "to a file" : "to nothing yet"; }
+
+private:
+    QString victim_;
+    bool victimExists_;
+    QStringList names_;
+};
+
+// Messages on standard error (qWarning) while it lives.
+class WarningRecorder {
+public:
+    WarningRecorder() {
+        active = this;
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+                if (type == QtWarningMsg && active)
+                    active->messages << message;
+            });
+    }
+    ~WarningRecorder() {
+        qInstallMessageHandler(previous_);
+        active = nullptr;
+    }
+    WarningRecorder(const WarningRecorder&) = delete;
+    WarningRecorder& operator=(const WarningRecorder&) = delete;
+    QString All() const { return messages.join(u'\n'); }
+
+    QStringList messages;
+
+private:
+    static inline WarningRecorder* active = nullptr;
+    QtMessageHandler previous_;
+};
+
+std::string Context(const LinkArrangement& arrangement, const PlantedLinks& links) {
+    return std::string(arrangement.name) + ", link " + links.Kind();
+}
+
+QByteArray WithTop(int top) {
+    RegistryStore stored;
+    stored.SetValue(MainKey(), QStringLiteral("Top"), RegType::Dword,
+                    RegistryStore::DwordData(quint32(top)));
+    return stored.Serialize();
+}
+
+// An earlier save wrote "<file>.tmp-<pid>", a name anyone could foresee. A
+// link there leads the save nowhere now: the settings reach the file the
+// chain leads to, and the link and what it leads to stay as they were.
+TEST_F(RegistryTest, ALinkAtTheOldTemporaryNameIsLeftAlone) {
+    for (const LinkArrangement& arrangement : kPlainAndLinked) {
+        for (bool victimExists : {true, false}) {
+            QTemporaryDir dir;
+            QTemporaryDir elsewhere;
+            const QString real = ArrangeAfresh(arrangement, dir);
+            PlantedLinks links(elsewhere, victimExists);
+            const std::string context = Context(arrangement, links);
+            WriteFile(real, WithTop(7));
+            links.At(real + QStringLiteral(".tmp-%1").arg(::getpid()));
+            {
+                TRegistry reg;
+                ASSERT_TRUE(reg.OpenKey(MainKey(), false)) << context;
+                reg.WriteInteger(QStringLiteral("Left"), 8);
+                EXPECT_NO_THROW(reg.Flush()) << context;
+            }
+            EXPECT_NE(ReadFile(real).indexOf("\"Top\"=dword:00000007\r\n\"Left\"=dword:00000008"),
+                      -1)
+                << context;
+            EXPECT_FALSE(QFileInfo(real).isSymLink()) << context;
+            EXPECT_EQ(QFileInfo(Path()).isSymLink(), real != Path()) << context;
+            links.ExpectUntouched(context);
+            EXPECT_TRUE(errors.isEmpty()) << context << ": " << Str(errors.join(u'\n'));
+        }
+    }
+}
+
+// A link at the lock file's name would have the save create or lock a file
+// somewhere else. The save fails instead, before it writes anything, and says
+// why on standard error, naming the lock file; also when the link appears
+// between creating the key and saving.
+TEST_F(RegistryTest, ALinkAtTheLockFileFailsTheSaveAndNamesIt) {
+    for (const LinkArrangement& arrangement : kPlainAndLinked) {
+        for (bool victimExists : {true, false}) {
+            QTemporaryDir dir;
+            QTemporaryDir elsewhere;
+            const QString real = ArrangeAfresh(arrangement, dir);
+            PlantedLinks links(elsewhere, victimExists);
+            const std::string context = Context(arrangement, links);
+            const QString lock = Path() + QStringLiteral(".lock");
+            WriteFile(real, WithTop(7));
+            WarningRecorder warnings;
+            {
+                TRegistry reg;
+                ASSERT_TRUE(reg.OpenKey(MainKey(), false)) << context;
+                reg.WriteInteger(QStringLiteral("Top"), 1);
+                links.At(lock);
+                EXPECT_EQ(Outcome([&] {
+                              reg.Flush();
+                              return "flushed";
+                          }),
+                          "error: Failed to set data for 'Top'")
+                    << context;
+                EXPECT_EQ(Outcome([&] {
+                              reg.CreateKey(SubKey("FormInfo"));
+                              return "created";
+                          }),
+                          "error: Failed to create key " + Str(SubKey("FormInfo")))
+                    << context;
+                EXPECT_FALSE(reg.OpenKey(SubKey("User_Info"), true)) << context;
+                // The changes stay pending; releasing the object tries once more.
+            }
+            EXPECT_EQ(ReadFile(real), WithTop(7)) << context;
+            // Beside the file nothing new; the planted link is the lock's name.
+            EXPECT_EQ(
+                QDir(QFileInfo(real).path())
+                    .entryList({QFileInfo(real).fileName() + u'*'}, QDir::Files | QDir::System)
+                    .size(),
+                real == Path() ? 2 : 1)
+                << context;
+            links.ExpectUntouched(context);
+            // The flush, the key created and the key opened with creation.
+            const QString named = lock + QStringLiteral(" is a symbolic link");
+            EXPECT_GE(warnings.messages.filter(named).size(), 3)
+                << context << ": " << Str(warnings.All());
+        }
+    }
+}
+
+// A damaged file is set aside as "<file>.bad-<time>", or "-2", "-3"... when
+// that name is taken. Links put at such names for the seconds around now stay
+// as they are: the file goes to the first name where nothing stands.
+TEST_F(RegistryTest, ADamagedFileIsSetAsideWhereNoLinkStands) {
+    const QByteArray damaged = "Windows Registry Editor Version 5.00\r\n[oops\r\n";
+    for (const LinkArrangement& arrangement : kPlainAndLinked) {
+        for (bool victimExists : {true, false}) {
+            QTemporaryDir dir;
+            QTemporaryDir elsewhere;
+            const QString real = ArrangeAfresh(arrangement, dir);
+            PlantedLinks links(elsewhere, victimExists);
+            const std::string context = Context(arrangement, links);
+            WriteFile(real, damaged);
+            const QDateTime now = QDateTime::currentDateTime();
+            for (int second = -2; second <= 10; ++second) {
+                const QString stamp =
+                    now.addSecs(second).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+                links.At(real + QStringLiteral(".bad-") + stamp);
+                links.At(real + QStringLiteral(".bad-%1-2").arg(stamp));
+            }
+            {
+                TRegistry reg;
+                EXPECT_FALSE(reg.KeyExists(MainKey())) << context;
+                reg.CreateKey(MainKey());
+            }
+            const QFileInfo file(real);
+            QStringList aside;
+            for (const QString& name : QDir(file.path())
+                                           .entryList({file.fileName() + QStringLiteral(".bad-*")},
+                                                      QDir::Files | QDir::System))
+                if (!links.Holds(file.dir().filePath(name)))
+                    aside << name;
+            ASSERT_EQ(aside.size(), 1) << context << ": " << Str(aside.join(u' '));
+            EXPECT_TRUE(aside[0].endsWith(QStringLiteral("-3")))
+                << context << ": " << Str(aside[0]);
+            EXPECT_EQ(ReadFile(file.dir().filePath(aside[0])), damaged) << context;
+            ASSERT_EQ(errors.size(), 1) << context;
+            EXPECT_NE(errors[0].indexOf(aside[0]), -1) << context << ": " << Str(errors[0]);
+            // The fresh file is written where the damaged one was.
+            EXPECT_TRUE(RegistryStore::Parse(ReadFile(real)).KeyExists(MainKey())) << context;
+            EXPECT_FALSE(QFileInfo(real).isSymLink()) << context;
+            links.ExpectUntouched(context);
+        }
+    }
+}
+
+// A file may not grow past 4 KiB here, and the save needs more: it fails
+// with the error of its first change, and the old settings stay whole with no
+// temporary file beside them.
+TEST_F(RegistryTest, AFailedWriteKeepsTheOldSettingsWhole) {
+    if (RanUnderFileSizeLimit(4096))
+        return;
+    for (const LinkArrangement& arrangement : kPlainAndLinked) {
+        QTemporaryDir dir;
+        const QString real = ArrangeAfresh(arrangement, dir);
+        WriteFile(real, WithTop(7));
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(MainKey(), false)) << arrangement.name;
+        reg.WriteString(QStringLiteral("Big"), QString(20000, u'x'));
+        EXPECT_EQ(Outcome([&] {
+                      reg.Flush();
+                      return "flushed";
+                  }),
+                  "error: Failed to set data for 'Big'")
+            << arrangement.name;
+        EXPECT_EQ(ReadFile(real), WithTop(7)) << arrangement.name;
+        QStringList beside{QFileInfo(real).fileName()};
+        if (real == Path())
+            beside << QStringLiteral("Zorvdesk.reg.lock");
+        EXPECT_EQ(QDir(QFileInfo(real).path())
+                      .entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name),
+                  beside)
+            << arrangement.name;
+    }
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 QString CurrentTestFilter() {
     const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -26,4 +28,24 @@ ChildRun RunThisProgram(const QString& filter,
     run.exitCode = child.exitCode();
     run.output = child.readAll();
     return run;
+}
+
+bool RanUnderFileSizeLimit(long long bytes) {
+    constexpr const char* kLimitChild = "ZORV_TEST_FILE_SIZE_LIMIT";
+    if (qEnvironmentVariableIsSet(kLimitChild)) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {};
+        EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        limit.rlim_cur = rlim_t(bytes);
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        return false;
+    }
+    const ChildRun child =
+        RunThisProgram(CurrentTestFilter(), {{kLimitChild, QString::number(bytes)}}, 120000);
+    const std::string output = child.output.toStdString();
+    EXPECT_TRUE(child.finished) << output;
+    EXPECT_EQ(child.exitStatus, QProcess::NormalExit) << output;
+    EXPECT_EQ(child.exitCode, 0) << output;
+    EXPECT_TRUE(child.output.contains("[  PASSED  ] 1 test")) << output;
+    return true;
 }

@@ -23,3 +23,10 @@ QString CurrentTestFilter();
 // `timeoutMs` for it to end.
 ChildRun RunThisProgram(const QString& filter,
                         const QList<std::pair<QString, QString>>& environment, int timeoutMs);
+
+// Runs the current test again in a child process in which no file may grow
+// past `bytes` (RLIMIT_FSIZE, with SIGXFSZ ignored, so a write that would pass
+// it fails with EFBIG as on a full quota) and reports the child's result:
+// true in the parent, whose test then ends. In the child the limit is in force
+// and the result is false: the test goes on.
+bool RanUnderFileSizeLimit(long long bytes);

@@ -1,6 +1,5 @@
 #include "platform/system/Registry.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -10,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,14 +18,15 @@
 #include <unistd.h>
 
 #include "platform/controls/ErrorBox.h"
+#include "settings/FileReplace.h"
 #include "settings/LinkChain.h"
 #include "settings/RegistryStore.h"
 
 namespace {
 
 // Limits of the registry itself (a key name of 255 characters, 512 levels, a
-// value name of 16383 characters). A line break cannot stand in a name of the
-// export format either.
+// value name of 16383 characters). A line break of any kind cannot stand in a
+// name of the export format either.
 constexpr int kMaxKeyName = RegistryStore::kMaxKeyNameLength;
 constexpr int kMaxKeyDepth = RegistryStore::kMaxKeyDepth;
 constexpr int kMaxValueName = RegistryStore::kMaxValueNameLength;
@@ -33,15 +34,18 @@ constexpr int kMaxValueName = RegistryStore::kMaxValueNameLength;
 // lock still held after this long belongs to a console that hangs.
 constexpr auto kLockPatience = std::chrono::seconds(3);
 
-bool HasControlCharacter(const QString& text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; });
+// A name the console never writes: one with a control character, or with a
+// line break that the file could not hold on the name's line (NEL, U+2028).
+bool RefusedName(const QString& name) {
+    return std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20; }) ||
+           RegistryStore::LineBreakIn(name) != 0;
 }
 
 bool ValidKeyPath(const QString& normalized) {
     const QStringList parts = normalized.split(u'\\', Qt::SkipEmptyParts);
     return parts.size() <= kMaxKeyDepth &&
            std::all_of(parts.begin(), parts.end(), [](const QString& part) {
-               return part.size() <= kMaxKeyName && !HasControlCharacter(part);
+               return part.size() <= kMaxKeyName && !RefusedName(part);
            });
 }
 
@@ -62,26 +66,59 @@ QString OsError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+QString LockFilePath() {
+    return TRegistry::FilePath() + QStringLiteral(".lock");
+}
+
+// Opens (creating it when missing) the lock file, which must be a regular
+// file of its own: in a shared or synced folder a link may have been put at
+// its name, and following it would create or lock a file somewhere else. The
+// descriptor, or -1 with `error` naming the lock file and the fault.
+int OpenLockFile(QString& error) {
+    const QString path = LockFilePath();
+    const QByteArray name = QFile::encodeName(path);
+    // Not blocking, no controlling terminal: whatever stands at the name is
+    // only looked at, never waited on.
+    const int fd = ::open(name.constData(),
+                          O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int openError = errno;
+        struct stat st {};
+        if (openError == ELOOP && ::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode))
+            error = QStringLiteral("the lock file %1 is a symbolic link; a lock file is never "
+                                   "followed (remove the link)")
+                        .arg(path);
+        else
+            error = QStringLiteral("the lock file %1 cannot be opened: %2")
+                        .arg(path, OsError(openError));
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = QStringLiteral("the lock file %1 is not a regular file (remove it)").arg(path);
+        return -1;
+    }
+    return fd;
+}
+
 // The advisory lock that keeps two consoles from replacing the file at the
 // same moment. Held for one read-modify-replace, released by the destructor
 // (or by the kernel, should the process die).
 class SettingsLock {
 public:
     SettingsLock() {
-        const QByteArray path = QFile::encodeName(TRegistry::FilePath() + QStringLiteral(".lock"));
-        fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd_ < 0) {
-            error_ = OsError(errno);
+        fd_ = OpenLockFile(error_);
+        if (fd_ < 0)
             return;
-        }
         const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
         while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK && errno != EINTR) {
-                error_ = OsError(errno);
+                error_ = QStringLiteral("cannot lock %1: %2").arg(LockFilePath(), OsError(errno));
                 return;
             }
             if (std::chrono::steady_clock::now() > deadline) {
-                error_ = QStringLiteral("another console holds the lock");
+                error_ = QStringLiteral("another console holds the lock %1").arg(LockFilePath());
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -204,6 +241,32 @@ SettingsFile ReadSettingsFile() {
     return file;
 }
 
+// Names tried for one damaged file in one second before it is given up.
+constexpr int kAsideNames = 100;
+
+// Renames `from` to `to` only while nothing stands at `to`, a link included;
+// false with errno set (EEXIST when the name is taken).
+bool RenameWithoutReplacing(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray destination = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, destination.constData(),
+                    RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without that kind of rename (NFS): a second name made by
+    // link() never replaces anything either, and then the first one goes.
+    if (::link(source.constData(), destination.constData()) != 0)
+        return false;
+    if (::unlink(source.constData()) != 0) {
+        const int error = errno;
+        ::unlink(destination.constData());
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
 // Moves a damaged file out of the way, so nothing the operator had is lost
 // and the next save can write a fresh one. The caller holds the lock.
 //
@@ -219,17 +282,23 @@ void SetDamagedFileAside(const SettingsFile& file) {
     if (file.throughLink && ::lstat(QFile::encodeName(file.target).constData(), &st) == 0 &&
         S_ISREG(st.st_mode))
         damaged = file.target;
+    // Whatever stands at a name already (an earlier damaged file, or a link
+    // put there in a shared folder) stays as it is: the next name is tried.
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = damaged + QStringLiteral(".bad-") + stamp;
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+    bool keptAside = RenameWithoutReplacing(damaged, aside);
+    for (int n = 2; !keptAside && errno == EEXIST && n <= kAsideNames; ++n) {
         aside = damaged + QStringLiteral(".bad-%1-%2").arg(stamp).arg(n);
+        keptAside = RenameWithoutReplacing(damaged, aside);
+    }
+    const int renameError = errno;
 
     QString message =
         damaged == path
             ? QStringLiteral("The settings file %1 is damaged (%2).\n\n").arg(path, file.problem)
             : QStringLiteral("The settings file %1 is a link to %2, which is damaged (%3).\n\n")
                   .arg(path, damaged, file.problem);
-    if (::rename(QFile::encodeName(damaged).constData(), QFile::encodeName(aside).constData()) == 0)
+    if (keptAside)
         message += damaged == path
                        ? QStringLiteral("It has been kept as %1. Zorvdesk goes on with its design "
                                         "settings and saves a fresh file when it closes.")
@@ -241,7 +310,7 @@ void SetDamagedFileAside(const SettingsFile& file) {
     else
         message += QStringLiteral("It could not be kept aside as %1 (%2). Zorvdesk goes on "
                                   "with its design settings.")
-                       .arg(aside, OsError(errno));
+                       .arg(aside, OsError(renameError));
     qWarning("%s", qPrintable(message));
     ShowErrorBox(message);
 }
@@ -276,56 +345,6 @@ RegistryStore LoadOrSetAside() {
     if (file.state == SettingsFile::Dangling)
         ReportDanglingLink(file.problem);
     return std::move(file.store);
-}
-
-// Writes `bytes` to `target` so that the file is either the old one or the new
-// one, never a part: a temporary file in the same folder, flushed to the disk,
-// renamed over the target, and the folder entry flushed too.
-bool ReplaceFile(const QString& target, const QByteArray& bytes, QString& error) {
-    const QString temporary =
-        target + QStringLiteral(".tmp-%1").arg(QCoreApplication::applicationPid());
-    const QByteArray tmpName = QFile::encodeName(temporary);
-    auto fail = [&](const QString& step) {
-        error = QStringLiteral("%1 %2: %3").arg(step, temporary, OsError(errno));
-        ::unlink(tmpName.constData());
-        return false;
-    };
-    int fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return fail(QStringLiteral("cannot create"));
-    struct stat old {};
-    if (::stat(QFile::encodeName(target).constData(), &old) == 0)
-        (void)::fchmod(fd, old.st_mode & 07777); // keep the operator's permissions
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            int saved = errno;
-            ::close(fd);
-            errno = saved;
-            return fail(QStringLiteral("cannot write"));
-        }
-        done += n;
-    }
-    if (::fsync(fd) != 0) {
-        int saved = errno;
-        ::close(fd);
-        errno = saved;
-        return fail(QStringLiteral("cannot flush"));
-    }
-    if (::close(fd) != 0)
-        return fail(QStringLiteral("cannot close"));
-    if (::rename(tmpName.constData(), QFile::encodeName(target).constData()) != 0)
-        return fail(QStringLiteral("cannot rename to %1").arg(target));
-    int dir = ::open(QFile::encodeName(QFileInfo(target).path()).constData(),
-                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
-    }
-    return true;
 }
 
 } // namespace
@@ -366,10 +385,10 @@ void TRegistry::CheckWritable(const QString& path) {
         refuse(QStringLiteral("cannot be created"));
     // Creating the lock file proves the folder takes new files, also for root
     // on a read-only file system, where access() alone would not tell.
-    const QByteArray lockName = QFile::encodeName(FilePath() + QStringLiteral(".lock"));
-    int fd = ::open(lockName.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    QString lockError;
+    const int fd = OpenLockFile(lockError);
     if (fd < 0)
-        refuse(OsError(errno));
+        refuse(lockError);
     ::close(fd);
     if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
         refuse(OsError(errno));
@@ -437,7 +456,7 @@ bool TRegistry::ReadBool(const QString& name) {
 }
 
 void TRegistry::SetValue(const QString& name, quint32 type, const QByteArray& data) {
-    if (name.size() > kMaxValueName || HasControlCharacter(name))
+    if (name.size() > kMaxValueName || RefusedName(name))
         throw ERegistryException(
             QStringLiteral("Failed to set data for '%1'").arg(name).toStdString());
     store_->SetValue(currentKey_, name, type, data);
@@ -472,7 +491,7 @@ void TRegistry::Flush() {
         refuse(QStringLiteral("the folder %1 cannot be created").arg(SettingsFolder()));
     SettingsLock lock;
     if (!lock.Locked())
-        refuse(QStringLiteral("cannot lock: %1").arg(lock.Error()));
+        refuse(lock.Error());
 
     // Another console may have saved since this object read the file: start
     // from what is on disk now and lay this object's changes over it.
@@ -554,9 +573,12 @@ void TRegistry::Flush() {
     if (!chain.ends)
         refuse(QStringLiteral("%1 is a chain of links that ends in no file (%2)")
                    .arg(FilePath(), OsError(chain.error)));
-    QString error;
-    if (!ReplaceFile(chain.path, merged.Serialize(), error))
-        refuse(error);
+    // The operator's mode stays, and so do the owner and group where they can
+    // be given to the new file (root saving a user's settings gives them back).
+    const FileReplaceResult replaced =
+        ReplaceFileWhole(chain.path, merged.Serialize(), ForeignOwnership::Ignore);
+    if (!replaced.replaced)
+        refuse(replaced.Describe());
     *onDisk_ = merged;
     *store_ = std::move(merged);
     pending_.clear();

@@ -7,10 +7,18 @@
 //
 // Writes are lazy: they change the object's copy, and reach the disk at
 // Flush() or, failing that, when the object is released. A flush replaces the
-// file atomically (temporary file beside it, fsync, rename) under an advisory
-// lock, re-reading the file first so that changes another console made since
-// this object loaded it are kept unless this object overwrote them: the last
-// console to save a value wins.
+// file whole (settings/FileReplace.h: a temporary file of a random name beside
+// it, fsync, rename; the old mode kept, and the owner and group where they can
+// be given) under an advisory lock on Zorvdesk.reg.lock, re-reading the file
+// first so that changes another console made since this object loaded it are
+// kept unless this object overwrote them: the last console to save a value
+// wins.
+//
+// The folder may be shared or synced, so no name a save uses is trusted: the
+// temporary file is created exclusively and never through a link, a lock file
+// that is a link or no regular file fails the save (naming it) before anything
+// is written, and a damaged file is set aside only under a name nothing stands
+// at yet.
 //
 // Only a regular file of at most RegistryStore::kMaxFileBytes is read, and it
 // must keep the registry's limits (see RegistryStore). A file that cannot be
