@@ -32,12 +32,11 @@ bool SameStore(const RegistryStore& a, const RegistryStore& b) {
     return true;
 }
 
-// What editors take for the end of a line: LF, VT, FF, CR, NEL and the
-// Unicode line and paragraph separators.
+// What editors take for the end of a line: LF, CR, NEL and the Unicode line
+// and paragraph separators.
 bool EndsALine(QChar c) {
     const char16_t u = c.unicode();
-    return u == 0x0A || u == 0x0B || u == 0x0C || u == 0x0D || u == 0x85 || u == 0x2028 ||
-           u == 0x2029;
+    return u == 0x0A || u == 0x0D || u == 0x85 || u == 0x2028 || u == 0x2029;
 }
 
 // A name that can be written back as it was read: UTF-8 carries every

@@ -506,7 +506,7 @@ qint64 RegistryStore::WrittenSize(qint64 limit) const {
 }
 
 bool RegistryStore::BreaksLine(char16_t c) {
-    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+    return c == 0x0A || c == 0x0D || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
 char16_t RegistryStore::LineBreakIn(const QString& name) {

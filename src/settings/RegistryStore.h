@@ -119,8 +119,8 @@ public:
     // The key's values in order; empty when the key is missing.
     std::vector<RegistryValue> Values(const QString& path) const;
 
-    // A character that some editor takes for a line end: LF, VT, FF, CR, NEL
-    // (U+0085), and the line and paragraph separators (U+2028, U+2029). A
+    // A character that editors take for a line end: LF, CR, NEL (U+0085), and
+    // the line and paragraph separators (U+2028, U+2029). A
     // name holding one cannot be written back on its line (an editor that
     // normalises line ends would break the file), so such a name is refused
     // at load and at save; text holding one is written as hex(1).
