@@ -75,6 +75,8 @@ const LinkArrangement kLinkArrangements[] = {
     {"absolute link to a file elsewhere", &ArrangeLinkToAFileElsewhere},
 };
 
+class PlantedLinks;
+
 class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -106,6 +108,11 @@ protected:
         errors.clear();
         return arrangement.arrange(dir);
     }
+
+    // Each arrangement afresh, with links planted by `body` (see PlantedLinks).
+    void ForEachArrangementWithPlantedLinks(
+        const std::function<void(const QString& real, PlantedLinks& links,
+                                 const std::string& context)>& body);
 
     QStringList errors;
 
@@ -863,6 +870,24 @@ std::string Context(const LinkArrangement& arrangement, const PlantedLinks& link
     return std::string(arrangement.name) + ", link " + links.Kind();
 }
 
+// Runs `body` on each arrangement of the settings file afresh, once with links
+// that lead to someone else's file and once with links that lead to nothing
+// yet: `body` plants them, and gets the real settings file and a context for
+// its messages.
+void RegistryTest::ForEachArrangementWithPlantedLinks(
+    const std::function<void(const QString& real, PlantedLinks& links, const std::string& context)>&
+        body) {
+    for (const LinkArrangement& arrangement : kPlainAndLinked) {
+        for (bool victimExists : {true, false}) {
+            QTemporaryDir dir;
+            QTemporaryDir elsewhere;
+            const QString real = ArrangeAfresh(arrangement, dir);
+            PlantedLinks links(elsewhere, victimExists);
+            body(real, links, Context(arrangement, links));
+        }
+    }
+}
+
 QByteArray WithTop(int top) {
     RegistryStore stored;
     stored.SetValue(MainKey(), QStringLiteral("Top"), RegType::Dword,
@@ -874,30 +899,23 @@ QByteArray WithTop(int top) {
 // link there leads the save nowhere now: the settings reach the file the
 // chain leads to, and the link and what it leads to stay as they were.
 TEST_F(RegistryTest, ALinkAtTheOldTemporaryNameIsLeftAlone) {
-    for (const LinkArrangement& arrangement : kPlainAndLinked) {
-        for (bool victimExists : {true, false}) {
-            QTemporaryDir dir;
-            QTemporaryDir elsewhere;
-            const QString real = ArrangeAfresh(arrangement, dir);
-            PlantedLinks links(elsewhere, victimExists);
-            const std::string context = Context(arrangement, links);
-            WriteFile(real, WithTop(7));
-            links.At(real + QStringLiteral(".tmp-%1").arg(::getpid()));
-            {
-                TRegistry reg;
-                ASSERT_TRUE(reg.OpenKey(MainKey(), false)) << context;
-                reg.WriteInteger(QStringLiteral("Left"), 8);
-                EXPECT_NO_THROW(reg.Flush()) << context;
-            }
-            EXPECT_NE(ReadFile(real).indexOf("\"Top\"=dword:00000007\r\n\"Left\"=dword:00000008"),
-                      -1)
-                << context;
-            EXPECT_FALSE(QFileInfo(real).isSymLink()) << context;
-            EXPECT_EQ(QFileInfo(Path()).isSymLink(), real != Path()) << context;
-            links.ExpectUntouched(context);
-            EXPECT_TRUE(errors.isEmpty()) << context << ": " << Str(errors.join(u'\n'));
+    ForEachArrangementWithPlantedLinks([&](const QString& real, PlantedLinks& links,
+                                           const std::string& context) {
+        WriteFile(real, WithTop(7));
+        links.At(real + QStringLiteral(".tmp-%1").arg(::getpid()));
+        {
+            TRegistry reg;
+            ASSERT_TRUE(reg.OpenKey(MainKey(), false)) << context;
+            reg.WriteInteger(QStringLiteral("Left"), 8);
+            EXPECT_NO_THROW(reg.Flush()) << context;
         }
-    }
+        EXPECT_NE(ReadFile(real).indexOf("\"Top\"=dword:00000007\r\n\"Left\"=dword:00000008"), -1)
+            << context;
+        EXPECT_FALSE(QFileInfo(real).isSymLink()) << context;
+        EXPECT_EQ(QFileInfo(Path()).isSymLink(), real != Path()) << context;
+        links.ExpectUntouched(context);
+        EXPECT_TRUE(errors.isEmpty()) << context << ": " << Str(errors.join(u'\n'));
+    });
 }
 
 // A link at the lock file's name would have the save create or lock a file
@@ -905,51 +923,44 @@ TEST_F(RegistryTest, ALinkAtTheOldTemporaryNameIsLeftAlone) {
 // why on standard error, naming the lock file; also when the link appears
 // between creating the key and saving.
 TEST_F(RegistryTest, ALinkAtTheLockFileFailsTheSaveAndNamesIt) {
-    for (const LinkArrangement& arrangement : kPlainAndLinked) {
-        for (bool victimExists : {true, false}) {
-            QTemporaryDir dir;
-            QTemporaryDir elsewhere;
-            const QString real = ArrangeAfresh(arrangement, dir);
-            PlantedLinks links(elsewhere, victimExists);
-            const std::string context = Context(arrangement, links);
-            const QString lock = Path() + QStringLiteral(".lock");
-            WriteFile(real, WithTop(7));
-            WarningRecorder warnings;
-            {
-                TRegistry reg;
-                ASSERT_TRUE(reg.OpenKey(MainKey(), false)) << context;
-                reg.WriteInteger(QStringLiteral("Top"), 1);
-                links.At(lock);
-                EXPECT_EQ(Outcome([&] {
-                              reg.Flush();
-                              return "flushed";
-                          }),
-                          "error: Failed to set data for 'Top'")
-                    << context;
-                EXPECT_EQ(Outcome([&] {
-                              reg.CreateKey(SubKey("FormInfo"));
-                              return "created";
-                          }),
-                          "error: Failed to create key " + Str(SubKey("FormInfo")))
-                    << context;
-                EXPECT_FALSE(reg.OpenKey(SubKey("User_Info"), true)) << context;
-                // The changes stay pending; releasing the object tries once more.
-            }
-            EXPECT_EQ(ReadFile(real), WithTop(7)) << context;
-            // Beside the file nothing new; the planted link is the lock's name.
-            EXPECT_EQ(
-                QDir(QFileInfo(real).path())
-                    .entryList({QFileInfo(real).fileName() + u'*'}, QDir::Files | QDir::System)
-                    .size(),
-                real == Path() ? 2 : 1)
+    ForEachArrangementWithPlantedLinks([&](const QString& real, PlantedLinks& links,
+                                           const std::string& context) {
+        const QString lock = Path() + QStringLiteral(".lock");
+        WriteFile(real, WithTop(7));
+        WarningRecorder warnings;
+        {
+            TRegistry reg;
+            ASSERT_TRUE(reg.OpenKey(MainKey(), false)) << context;
+            reg.WriteInteger(QStringLiteral("Top"), 1);
+            links.At(lock);
+            EXPECT_EQ(Outcome([&] {
+                          reg.Flush();
+                          return "flushed";
+                      }),
+                      "error: Failed to set data for 'Top'")
                 << context;
-            links.ExpectUntouched(context);
-            // The flush, the key created and the key opened with creation.
-            const QString named = lock + QStringLiteral(" is a symbolic link");
-            EXPECT_GE(warnings.messages.filter(named).size(), 3)
-                << context << ": " << Str(warnings.All());
+            EXPECT_EQ(Outcome([&] {
+                          reg.CreateKey(SubKey("FormInfo"));
+                          return "created";
+                      }),
+                      "error: Failed to create key " + Str(SubKey("FormInfo")))
+                << context;
+            EXPECT_FALSE(reg.OpenKey(SubKey("User_Info"), true)) << context;
+            // The changes stay pending; releasing the object tries once more.
         }
-    }
+        EXPECT_EQ(ReadFile(real), WithTop(7)) << context;
+        // Beside the file nothing new; the planted link is the lock's name.
+        EXPECT_EQ(QDir(QFileInfo(real).path())
+                      .entryList({QFileInfo(real).fileName() + u'*'}, QDir::Files | QDir::System)
+                      .size(),
+                  real == Path() ? 2 : 1)
+            << context;
+        links.ExpectUntouched(context);
+        // The flush, the key created and the key opened with creation.
+        const QString named = lock + QStringLiteral(" is a symbolic link");
+        EXPECT_GE(warnings.messages.filter(named).size(), 3)
+            << context << ": " << Str(warnings.All());
+    });
 }
 
 // A damaged file is set aside as "<file>.bad-<time>", or "-2", "-3"... when
@@ -957,45 +968,37 @@ TEST_F(RegistryTest, ALinkAtTheLockFileFailsTheSaveAndNamesIt) {
 // as they are: the file goes to the first name where nothing stands.
 TEST_F(RegistryTest, ADamagedFileIsSetAsideWhereNoLinkStands) {
     const QByteArray damaged = "Windows Registry Editor Version 5.00\r\n[oops\r\n";
-    for (const LinkArrangement& arrangement : kPlainAndLinked) {
-        for (bool victimExists : {true, false}) {
-            QTemporaryDir dir;
-            QTemporaryDir elsewhere;
-            const QString real = ArrangeAfresh(arrangement, dir);
-            PlantedLinks links(elsewhere, victimExists);
-            const std::string context = Context(arrangement, links);
-            WriteFile(real, damaged);
-            const QDateTime now = QDateTime::currentDateTime();
-            for (int second = -2; second <= 10; ++second) {
-                const QString stamp =
-                    now.addSecs(second).toString(QStringLiteral("yyyyMMdd-HHmmss"));
-                links.At(real + QStringLiteral(".bad-") + stamp);
-                links.At(real + QStringLiteral(".bad-%1-2").arg(stamp));
-            }
-            {
-                TRegistry reg;
-                EXPECT_FALSE(reg.KeyExists(MainKey())) << context;
-                reg.CreateKey(MainKey());
-            }
-            const QFileInfo file(real);
-            QStringList aside;
-            for (const QString& name : QDir(file.path())
-                                           .entryList({file.fileName() + QStringLiteral(".bad-*")},
-                                                      QDir::Files | QDir::System))
-                if (!links.Holds(file.dir().filePath(name)))
-                    aside << name;
-            ASSERT_EQ(aside.size(), 1) << context << ": " << Str(aside.join(u' '));
-            EXPECT_TRUE(aside[0].endsWith(QStringLiteral("-3")))
-                << context << ": " << Str(aside[0]);
-            EXPECT_EQ(ReadFile(file.dir().filePath(aside[0])), damaged) << context;
-            ASSERT_EQ(errors.size(), 1) << context;
-            EXPECT_NE(errors[0].indexOf(aside[0]), -1) << context << ": " << Str(errors[0]);
-            // The fresh file is written where the damaged one was.
-            EXPECT_TRUE(RegistryStore::Parse(ReadFile(real)).KeyExists(MainKey())) << context;
-            EXPECT_FALSE(QFileInfo(real).isSymLink()) << context;
-            links.ExpectUntouched(context);
+    ForEachArrangementWithPlantedLinks([&](const QString& real, PlantedLinks& links,
+                                           const std::string& context) {
+        WriteFile(real, damaged);
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int second = -2; second <= 10; ++second) {
+            const QString stamp = now.addSecs(second).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+            links.At(real + QStringLiteral(".bad-") + stamp);
+            links.At(real + QStringLiteral(".bad-%1-2").arg(stamp));
         }
-    }
+        {
+            TRegistry reg;
+            EXPECT_FALSE(reg.KeyExists(MainKey())) << context;
+            reg.CreateKey(MainKey());
+        }
+        const QFileInfo file(real);
+        QStringList aside;
+        for (const QString& name : QDir(file.path())
+                                       .entryList({file.fileName() + QStringLiteral(".bad-*")},
+                                                  QDir::Files | QDir::System))
+            if (!links.Holds(file.dir().filePath(name)))
+                aside << name;
+        ASSERT_EQ(aside.size(), 1) << context << ": " << Str(aside.join(u' '));
+        EXPECT_TRUE(aside[0].endsWith(QStringLiteral("-3"))) << context << ": " << Str(aside[0]);
+        EXPECT_EQ(ReadFile(file.dir().filePath(aside[0])), damaged) << context;
+        ASSERT_EQ(errors.size(), 1) << context;
+        EXPECT_NE(errors[0].indexOf(aside[0]), -1) << context << ": " << Str(errors[0]);
+        // The fresh file is written where the damaged one was.
+        EXPECT_TRUE(RegistryStore::Parse(ReadFile(real)).KeyExists(MainKey())) << context;
+        EXPECT_FALSE(QFileInfo(real).isSymLink()) << context;
+        links.ExpectUntouched(context);
+    });
 }
 
 // A file may not grow past 4 KiB here, and the save needs more: it fails
