@@ -3,6 +3,7 @@
 #include <QFile>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/random.h>
@@ -38,20 +39,31 @@ QByteArray RandomLetters() {
 
 // The process's umask, read without setting it: umask() can only be read by
 // changing it, and a file another thread creates meanwhile would get the
-// changed one.
+// changed one. The kernel reports it in /proc/self/status (a file that
+// claims a size of 0, so it is read until it ends); only where /proc is not
+// mounted is umask() set and set back.
 mode_t CurrentUmask() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        // A few hundred bytes in all; the field is near the top.
-        for (int lines = 0; lines < 64 && !status.atEnd(); ++lines) {
-            const QByteArray line = status.readLine(256);
-            if (!line.startsWith("Umask:"))
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        // Some fifty short lines; "Umask:" is among the first of them.
+        char text[8192];
+        size_t filled = 0;
+        while (filled < sizeof text - 1) {
+            const ssize_t n = ::read(fd, text + filled, sizeof text - 1 - filled);
+            if (n < 0 && errno == EINTR)
                 continue;
-            bool ok = false;
-            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-            if (ok && mask <= 0777)
+            if (n <= 0)
+                break;
+            filled += size_t(n);
+        }
+        ::close(fd);
+        text[filled] = '\0';
+        const char* field = std::strstr(text, "\nUmask:");
+        if (field) {
+            char* end = nullptr;
+            const unsigned long mask = std::strtoul(field + 7, &end, 8);
+            if (end != field + 7 && (*end == '\n' || *end == '\0') && mask <= 0777)
                 return mode_t(mask);
-            break;
         }
     }
     const mode_t mask = ::umask(0);

@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "settings/FileReplace.h"
 #include "support/ChildRun.h"
+#include "support/FailingCalls.h"
 #include "support/FileOwnership.h"
 
 namespace {
@@ -146,6 +148,22 @@ TEST_F(FileReplaceTest, KeepsTheModeOrGivesANewFileTheUsualOne) {
     const bool replaced = ReplaceFileWhole(fresh, "new", ForeignOwnership::Ignore).replaced;
     ::umask(saved);
     ASSERT_TRUE(replaced);
+    ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// The umask is only read, never set and set back: meanwhile another thread
+// creating a file would get the changed one. In a child where the kernel
+// refuses umask() outright, a new file still gets what the umask leaves.
+TEST_F(FileReplaceTest, ReadsTheUmaskWithoutSettingIt) {
+    const mode_t saved = ::umask(027);
+    if (RanWithFailingCalls({{SYS_umask, ENOSYS}})) {
+        ::umask(saved);
+        return;
+    }
+    const QString fresh = At("fresh.reg");
+    ASSERT_TRUE(ReplaceFileWhole(fresh, "new", ForeignOwnership::Ignore).replaced);
+    struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }

@@ -30,6 +30,15 @@ ChildRun RunThisProgram(const QString& filter,
     return run;
 }
 
+void ExpectCurrentTestPassesInChild(const QList<std::pair<QString, QString>>& environment) {
+    const ChildRun child = RunThisProgram(CurrentTestFilter(), environment, 120000);
+    const std::string output = child.output.toStdString();
+    EXPECT_TRUE(child.finished) << output;
+    EXPECT_EQ(child.exitStatus, QProcess::NormalExit) << output;
+    EXPECT_EQ(child.exitCode, 0) << output;
+    EXPECT_TRUE(child.output.contains("[  PASSED  ] 1 test")) << output;
+}
+
 bool RanUnderFileSizeLimit(long long bytes) {
     constexpr const char* kLimitChild = "ZORV_TEST_FILE_SIZE_LIMIT";
     if (qEnvironmentVariableIsSet(kLimitChild)) {
@@ -40,12 +49,6 @@ bool RanUnderFileSizeLimit(long long bytes) {
         EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
         return false;
     }
-    const ChildRun child =
-        RunThisProgram(CurrentTestFilter(), {{kLimitChild, QString::number(bytes)}}, 120000);
-    const std::string output = child.output.toStdString();
-    EXPECT_TRUE(child.finished) << output;
-    EXPECT_EQ(child.exitStatus, QProcess::NormalExit) << output;
-    EXPECT_EQ(child.exitCode, 0) << output;
-    EXPECT_TRUE(child.output.contains("[  PASSED  ] 1 test")) << output;
+    ExpectCurrentTestPassesInChild({{kLimitChild, QString::number(bytes)}});
     return true;
 }

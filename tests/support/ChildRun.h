@@ -24,6 +24,10 @@ QString CurrentTestFilter();
 ChildRun RunThisProgram(const QString& filter,
                         const QList<std::pair<QString, QString>>& environment, int timeoutMs);
 
+// Runs the current test again as a child with `environment` added, and
+// expects it to end normally with the test passed.
+void ExpectCurrentTestPassesInChild(const QList<std::pair<QString, QString>>& environment);
+
 // Runs the current test again in a child process in which no file may grow
 // past `bytes` (RLIMIT_FSIZE, with SIGXFSZ ignored, so a write that would pass
 // it fails with EFBIG as on a full quota) and reports the child's result:
