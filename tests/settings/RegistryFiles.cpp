@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <cerrno>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 
 #include "platform/system/Registry.h"
 
@@ -51,6 +54,28 @@ void WriteBytes(const QByteArray& bytes) {
 
 void Write(const RegistryStore& store) {
     WriteBytes(store.Serialize());
+}
+
+std::vector<FailingCall> NoExclusiveRenameNorLinks() {
+    return {
+        {SYS_renameat2, EINVAL, 4, RENAME_NOREPLACE},
+        {SYS_linkat, EPERM},
+#ifdef SYS_link
+        {SYS_link, EPERM},
+#endif
+    };
+}
+
+std::vector<FailingCall> NoRenameNorLinks() {
+    std::vector<FailingCall> calls = NoExclusiveRenameNorLinks();
+    calls.insert(calls.end(), {
+                                  {SYS_renameat2, EPERM},
+                                  {SYS_renameat, EPERM},
+#ifdef SYS_rename
+                                  {SYS_rename, EPERM},
+#endif
+                              });
+    return calls;
 }
 
 QStringList SetAside() {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "settings/RegistryStore.h"
+#include "support/FailingCalls.h"
 
 namespace RegistryFiles {
 
@@ -22,6 +23,14 @@ void Remove(); // the file (or link, or pipe), its lock and anything set aside
 
 // Entries beside the registry file whose names start with "Zorvdesk.reg.bad-".
 QStringList SetAside();
+
+// What a file system refuses that has neither a rename keeping what stands at
+// the new name (RENAME_NOREPLACE) nor hard links, as many FUSE mounts of
+// synced folders: the first fails with EINVAL, a link with EPERM.
+std::vector<FailingCall> NoExclusiveRenameNorLinks();
+// The same, and a plain rename refused as well (EPERM): a damaged file there
+// cannot be set aside at all.
+std::vector<FailingCall> NoRenameNorLinks();
 
 // The 32 values of a complete save, as a console would have written them.
 RegistryStore Complete();

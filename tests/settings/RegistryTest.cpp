@@ -19,7 +19,9 @@
 #include "platform/controls/ErrorBox.h"
 #include "platform/system/Registry.h"
 #include "support/ChildRun.h"
+#include "support/FailingCalls.h"
 #include "support/FileOwnership.h"
+#include "support/WarningRecorder.h"
 
 namespace {
 
@@ -113,6 +115,7 @@ protected:
     void ForEachArrangementWithPlantedLinks(
         const std::function<void(const QString& real, PlantedLinks& links,
                                  const std::string& context)>& body);
+    void ExpectDamagedFileSetAsideWhereNoLinkStands();
 
     QStringList errors;
 
@@ -840,32 +843,6 @@ private:
     QStringList names_;
 };
 
-// Messages on standard error (qWarning) while it lives.
-class WarningRecorder {
-public:
-    WarningRecorder() {
-        active = this;
-        previous_ = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext&, const QString& message) {
-                if (type == QtWarningMsg && active)
-                    active->messages << message;
-            });
-    }
-    ~WarningRecorder() {
-        qInstallMessageHandler(previous_);
-        active = nullptr;
-    }
-    WarningRecorder(const WarningRecorder&) = delete;
-    WarningRecorder& operator=(const WarningRecorder&) = delete;
-    QString All() const { return messages.join(u'\n'); }
-
-    QStringList messages;
-
-private:
-    static inline WarningRecorder* active = nullptr;
-    QtMessageHandler previous_;
-};
-
 std::string Context(const LinkArrangement& arrangement, const PlantedLinks& links) {
     return std::string(arrangement.name) + ", link " + links.Kind();
 }
@@ -966,7 +943,7 @@ TEST_F(RegistryTest, ALinkAtTheLockFileFailsTheSaveAndNamesIt) {
 // A damaged file is set aside as "<file>.bad-<time>", or "-2", "-3"... when
 // that name is taken. Links put at such names for the seconds around now stay
 // as they are: the file goes to the first name where nothing stands.
-TEST_F(RegistryTest, ADamagedFileIsSetAsideWhereNoLinkStands) {
+void RegistryTest::ExpectDamagedFileSetAsideWhereNoLinkStands() {
     const QByteArray damaged = "Windows Registry Editor Version 5.00\r\n[oops\r\n";
     ForEachArrangementWithPlantedLinks([&](const QString& real, PlantedLinks& links,
                                            const std::string& context) {
@@ -999,6 +976,60 @@ TEST_F(RegistryTest, ADamagedFileIsSetAsideWhereNoLinkStands) {
         EXPECT_FALSE(QFileInfo(real).isSymLink()) << context;
         links.ExpectUntouched(context);
     });
+}
+
+TEST_F(RegistryTest, ADamagedFileIsSetAsideWhereNoLinkStands) {
+    ExpectDamagedFileSetAsideWhereNoLinkStands();
+}
+
+// Where the file system has neither a rename that keeps what stands at the
+// new name nor hard links, a plain rename sets the file aside, and only to a
+// name where nothing stands: the planted links stay as they are.
+TEST_F(RegistryTest, ADamagedFileIsSetAsideWhereNoLinkStandsWithoutExclusiveRenameOrLinks) {
+    if (RanWithFailingCalls(NoExclusiveRenameNorLinks()))
+        return;
+    ExpectDamagedFileSetAsideWhereNoLinkStands();
+}
+
+// Where the damaged file cannot be renamed at all, it stays whole: the box
+// says so once, no save writes over it, and each save names on standard
+// error what it did not save.
+TEST_F(RegistryTest, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver) {
+    if (RanWithFailingCalls(NoRenameNorLinks()))
+        return;
+    const QByteArray damaged = "Windows Registry Editor Version 5.00\r\n[oops\r\n";
+    for (const LinkArrangement& arrangement : kPlainAndLinked) {
+        QTemporaryDir dir;
+        const QString real = ArrangeAfresh(arrangement, dir);
+        const std::string context = arrangement.name;
+        WriteFile(real, damaged);
+        WarningRecorder warnings;
+        for (int start = 0; start < 2; ++start) {
+            TRegistry reg;
+            EXPECT_FALSE(reg.KeyExists(MainKey())) << context;
+            ASSERT_TRUE(reg.OpenKey(SubKey("User_Info"), true)) << context;
+            reg.WriteString(QStringLiteral("MyCall"), QStringLiteral("K1ABC"));
+            EXPECT_EQ(Outcome([&] {
+                          reg.Flush();
+                          return "flushed";
+                      }),
+                      "flushed")
+                << context;
+        }
+        EXPECT_EQ(ReadFile(real), damaged) << context;
+        EXPECT_EQ(QDir(QFileInfo(real).path())
+                      .entryList({QFileInfo(real).fileName() + u'*'}, QDir::Files | QDir::System)
+                      .size(),
+                  real == Path() ? 2 : 1) // the file, and the lock beside it
+            << context;
+        ASSERT_EQ(errors.size(), 1) << context << ": " << Str(errors.join(u'\n'));
+        EXPECT_NE(errors[0].indexOf(QStringLiteral("does not save over it")), -1)
+            << context << ": " << Str(errors[0]);
+        EXPECT_NE(errors[0].indexOf(real), -1) << context << ": " << Str(errors[0]);
+        const QStringList notSaved = warnings.messages.filter(
+            QStringLiteral("Not saved: [") + SubKey("User_Info") + QStringLiteral("] MyCall"));
+        EXPECT_EQ(notSaved.size(), 2) << context << ": " << Str(warnings.All());
+    }
 }
 
 // A file may not grow past 4 KiB here, and the save needs more: it fails

@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -22,8 +24,10 @@
 #include "platform/instruments/AdvSmoothToggleButton.h"
 #include "platform/serial/VaComm.h"
 #include "platform/system/SignalQuit.h"
+#include "support/FailingCalls.h"
 #include "support/FormFixture.h"
 #include "support/Pty.h"
+#include "support/WarningRecorder.h"
 
 namespace {
 
@@ -552,6 +556,66 @@ TEST_F(SettingsTest, ADamagedFileIsSetAsideAndTheConsoleStartsAsDesigned) {
         values += saved.Values(key).size();
     EXPECT_EQ(values, 32u);
     EXPECT_EQ(SetAside().size(), 1);
+}
+
+const QByteArray kDamagedFile =
+    "Windows Registry Editor Version 5.00\r\n\r\n"
+    "[HKEY_CURRENT_USER\\Software\\VarnholmSystems\\Zorvdesk\\FormInfo]\r\n"
+    "\"Left\"=dword:0000001g\r\n";
+
+// On a file system with neither a rename that keeps what stands at the new
+// name nor hard links (many FUSE mounts of synced folders), the damaged file
+// is still kept aside, by a plain rename, and the close saves a fresh file.
+TEST_F(SettingsTest, ADamagedFileIsKeptAsideWithoutExclusiveRenameOrLinks) {
+    if (RanWithFailingCalls(NoExclusiveRenameNorLinks()))
+        return;
+    WriteBytes(kDamagedFile);
+    Restart();
+    ASSERT_EQ(errors.size(), 1);
+    ASSERT_EQ(SetAside().size(), 1);
+    const QString aside = QFileInfo(Path()).dir().filePath(SetAside()[0]);
+    EXPECT_NE(errors[0].indexOf(aside), -1) << Str(errors[0]);
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), kDamagedFile);
+    ExpectPortsAsDesigned();
+
+    errors.clear();
+    const RegistryStore saved = CloseAndRead();
+    EXPECT_TRUE(errors.isEmpty()) << Str(errors.join(u'\n'));
+    EXPECT_EQ(Dword(saved, "GPS_Serial", "GpsSyncInterval"), 3600);
+    EXPECT_EQ(SetAside().size(), 1);
+}
+
+// Where the damaged file cannot be renamed at all, it outlives the start and
+// the close whole: the box at start says the console does not save over it,
+// the window closes all the same, and standard error names what the close
+// did not save.
+TEST_F(SettingsTest, ADamagedFileThatCannotBeKeptAsideOutlivesTheClose) {
+    if (RanWithFailingCalls(NoRenameNorLinks()))
+        return;
+    WriteBytes(kDamagedFile);
+    Restart();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_NE(errors[0].indexOf(QStringLiteral("does not save over it")), -1) << Str(errors[0]);
+    EXPECT_EQ(ReadBytes(), kDamagedFile);
+    ExpectPortsAsDesigned();
+    EXPECT_EQ(Str(form->SyncIntervalEdit->Text()), "3600");
+
+    errors.clear();
+    WarningRecorder warnings;
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(errors.isEmpty()) << Str(errors.join(u'\n'));
+    EXPECT_EQ(ReadBytes(), kDamagedFile);
+    EXPECT_TRUE(SetAside().isEmpty());
+    const QString all = warnings.All();
+    for (const QString& named :
+         {QStringLiteral("Not saved: [") + MainKey() + u']',
+          QStringLiteral("[") + SubKey("FormInfo") +
+              QStringLiteral("] Top, Left, Height, Width, StyleIndex;"),
+          QStringLiteral("[") + SubKey("GPS_Serial") +
+              QStringLiteral("] GpsSerCommPort, GpsSerCommBaudrate, GpsSyncInterval")})
+        EXPECT_NE(all.indexOf(named), -1) << Str(named) << " in: " << Str(all);
 }
 
 // The save fails before anything is written, the close is abandoned and the

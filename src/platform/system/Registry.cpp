@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QtEndian>
 #include <algorithm>
@@ -256,26 +257,43 @@ bool RenameWithoutReplacing(const QString& from, const QString& to) {
         return false;
     // A file system without that kind of rename (NFS): a second name made by
     // link() never replaces anything either, and then the first one goes.
-    if (::link(source.constData(), destination.constData()) != 0)
-        return false;
-    if (::unlink(source.constData()) != 0) {
+    if (::link(source.constData(), destination.constData()) == 0) {
+        if (::unlink(source.constData()) == 0)
+            return true;
         const int error = errno;
         ::unlink(destination.constData());
         errno = error;
         return false;
     }
-    return true;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+    // Nor hard links (many FUSE mounts of synced folders): a plain rename,
+    // once nothing stands at the new name. Only a file put there in the
+    // moment between the look and the rename could be replaced.
+    struct stat st {};
+    if (::lstat(destination.constData(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    if (errno != ENOENT)
+        return false;
+    return ::rename(source.constData(), destination.constData()) == 0;
 }
 
 // Moves a damaged file out of the way, so nothing the operator had is lost
-// and the next save can write a fresh one. The caller holds the lock.
+// and the next save can write a fresh one; false when it stays where it is,
+// and then no save may write over it. The caller holds the lock.
 //
 // Behind a link, the damaged file is the one the link names: it is set aside
 // beside itself and the link stays, so the next save writes through the link
 // again (a synced or managed settings folder keeps its arrangement). What is
 // no file at all (a device, a pipe, a folder) is not ours to move: then the
 // name itself is set aside.
-void SetDamagedFileAside(const SettingsFile& file) {
+//
+// The error box tells of each damaged file once a run: a file that could not
+// be set aside at start is tried again at every save, without a second box.
+bool SetDamagedFileAside(const SettingsFile& file) {
+    static QSet<QString> stuck; // told already: could not be set aside
     const QString path = TRegistry::FilePath();
     QString damaged = path;
     struct stat st {};
@@ -292,6 +310,11 @@ void SetDamagedFileAside(const SettingsFile& file) {
         keptAside = RenameWithoutReplacing(damaged, aside);
     }
     const int renameError = errno;
+    if (!keptAside) {
+        if (stuck.contains(damaged))
+            return false;
+        stuck.insert(damaged);
+    }
 
     QString message =
         damaged == path
@@ -309,10 +332,11 @@ void SetDamagedFileAside(const SettingsFile& file) {
                              .arg(aside);
     else
         message += QStringLiteral("It could not be kept aside as %1 (%2). Zorvdesk goes on "
-                                  "with its design settings.")
+                                  "with its design settings and does not save over it.")
                        .arg(aside, OsError(renameError));
     qWarning("%s", qPrintable(message));
     ShowErrorBox(message);
+    return keptAside;
 }
 
 // A link that leads nowhere is the operator's own arrangement (a folder on a
@@ -361,6 +385,24 @@ TRegistry::~TRegistry() {
     } catch (const std::exception& e) {
         qWarning("Settings not saved to %s: %s", qPrintable(FilePath()), e.what());
     }
+}
+
+QString TRegistry::PendingNames() const {
+    // "[key] name, name; [key] ...", keys in the order of their first change.
+    QStringList keys;
+    QHash<QString, QStringList> names;
+    for (const Change& change : pending_) {
+        if (!names.contains(change.key))
+            keys << change.key;
+        QStringList& ofKey = names[change.key];
+        if (change.isValue && !ofKey.contains(change.name))
+            ofKey << (change.name.isEmpty() ? QStringLiteral("@") : change.name);
+    }
+    QStringList parts;
+    for (const QString& key : keys)
+        parts
+            << (QStringLiteral("[%1] ").arg(key) + names[key].join(QStringLiteral(", "))).trimmed();
+    return parts.join(QStringLiteral("; "));
 }
 
 QString TRegistry::FilePath() {
@@ -496,8 +538,16 @@ void TRegistry::Flush() {
     // Another console may have saved since this object read the file: start
     // from what is on disk now and lay this object's changes over it.
     SettingsFile file = ReadSettingsFile();
-    if (file.state == SettingsFile::Damaged)
-        SetDamagedFileAside(file);
+    if (file.state == SettingsFile::Damaged && !SetDamagedFileAside(file)) {
+        // The damaged file is all the operator has of the old settings (and
+        // may be repaired by hand): it stays whole. What this save held is
+        // named, since it is lost with the console's close.
+        qWarning("Settings not saved to %s: the file is damaged and could not be kept aside, "
+                 "so it is left as it is. Not saved: %s",
+                 qPrintable(FilePath()), qPrintable(PendingNames()));
+        pending_.clear();
+        return;
+    }
     const RegistryStore base =
         file.state == SettingsFile::Loaded || file.state == SettingsFile::Missing
             ? std::move(file.store)

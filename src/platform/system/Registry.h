@@ -24,7 +24,9 @@
 // must keep the registry's limits (see RegistryStore). A file that cannot be
 // read or parsed, or is no regular file (a pipe, a device), is renamed aside
 // to Zorvdesk.reg.bad-<time stamp>, the error box names it and the fault, and
-// the object starts empty, as on a first start.
+// the object starts empty, as on a first start. A damaged file that cannot be
+// set aside (every way of renaming refused) stays whole: no save writes over
+// it, and a flush then names on standard error the settings it did not save.
 //
 // A chain of symbolic links is followed to its end as the kernel follows it
 // (a relative link is taken from the folder it really lies in): the file read
@@ -84,7 +86,9 @@ public:
     // set data for '%s'"); the changes stay pending for a later attempt.
     // Changes left out because the file would grow too large are dropped
     // instead, once the others are written, and each is named on a line of
-    // its own in the error.
+    // its own in the error. Over a damaged file that cannot be set aside
+    // nothing is written and nothing thrown: the error box said so when the
+    // file was found, and the changes are dropped, named on standard error.
     void Flush();
 
     // The registry file of the current user.
@@ -101,6 +105,7 @@ private:
     QString Resolve(const QString& path) const;
     void CheckWritable(const QString& path); // throws "Failed to create key %s"
     void SetValue(const QString& name, quint32 type, const QByteArray& data);
+    QString PendingNames() const; // the pending changes, for a message
 
     std::unique_ptr<RegistryStore> store_;  // the file as this object sees it, its changes included
     std::unique_ptr<RegistryStore> onDisk_; // what it last read from or wrote to the file
