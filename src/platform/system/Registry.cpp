@@ -395,8 +395,9 @@ QString TRegistry::PendingNames() const {
         if (!names.contains(change.key))
             keys << change.key;
         QStringList& ofKey = names[change.key];
-        if (change.isValue && !ofKey.contains(change.name))
-            ofKey << (change.name.isEmpty() ? QStringLiteral("@") : change.name);
+        const QString name = change.name.isEmpty() ? QStringLiteral("@") : change.name;
+        if (change.isValue && !ofKey.contains(name))
+            ofKey << name;
     }
     QStringList parts;
     for (const QString& key : keys)
