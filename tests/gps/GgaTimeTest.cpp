@@ -798,7 +798,6 @@ TEST(ReceiverDateNoticeTest, SaidOnceAndAgainOnlyForAnotherOffset) {
 // the offset crosses the half day; then a clock a whole day on from the
 // offset said is said again, and one less than a day from it is not.
 TEST(ReceiverDateNoticeTest, SaidAgainOnlyAWholeDayFromTheOffsetSaid) {
-    constexpr std::int64_t kDayMs = 24 * 60 * 60 * 1000;
     constexpr std::int64_t kHalfDayBehind = 2 * kDayMs + kDayMs / 2;
     const std::int64_t fixDay = Day(2028, 3, 2);
     struct Step {
@@ -817,17 +816,11 @@ TEST(ReceiverDateNoticeTest, SaidAgainOnlyAWholeDayFromTheOffsetSaid) {
     steps.push_back({"LessThanADayAhead", said - kDayMs + 1, false});
     ReceiverDateNotice notice;
     std::int64_t fixMs = fixDay * kDayMs + (8 * 60 + 15) * 60 * 1000;
-    auto at = [](std::int64_t ms) {
-        const std::int64_t day = ms / kDayMs;
-        const std::int64_t inDay = ms % kDayMs;
-        return DayTime(day, int(inDay / 3600000), int(inDay / 60000 % 60), int(inDay / 1000 % 60),
-                       int(inDay % 1000));
-    };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         fixMs += 1000;
-        const SYSTEMTIME placed = at(fixMs);
-        const SYSTEMTIME pc = at(fixMs - step.offsetMs);
+        const SYSTEMTIME placed = MomentTime(fixMs);
+        const SYSTEMTIME pc = MomentTime(fixMs - step.offsetMs);
         const std::optional<std::string> text = notice.Check(placed, pc);
         EXPECT_EQ(text.has_value(), step.said);
         if (text) {
