@@ -48,8 +48,8 @@ static_assert(kGpsBuildDayRead.has_value(),
 // The release date, or the later date a reproducible build was made on (days
 // since 1970-01-01).
 inline constexpr std::int64_t kGpsBuildDay = kGpsBuildDayRead.value_or(0);
-// No receiver reports a date before GPS time began, and the radio's date
-// command has room for four digits of year.
+// No receiver reports a date before GPS time began; four-digit years keep the
+// 1024 weeks far inside the clock record's 16-bit year.
 static_assert(!kGpsBuildDayRead || (kGpsBuildDay >= *DayFromIsoDate("1980-01-06") &&
                                     kGpsBuildDay <= *DayFromIsoDate("9999-12-31")),
               "ZORV_GPS_BUILD_DATE " ZORV_GPS_BUILD_DATE
