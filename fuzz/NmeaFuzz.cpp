@@ -2,9 +2,9 @@
 // rules. Assembly must agree with the plainest statement of the line rules;
 // the bounded hand-over of lines must keep the newest and count the rest;
 // checksum, fields, time, date, position and grid square must keep their
-// bounds and round trips; a receiver's RMC date, moved into the 1024 weeks
-// from the base date, places the GGA times near it whatever the PC's clock
-// says.
+// bounds and round trips; a receiver's RMC date, as sent when the PC's date
+// agrees with it and else moved into the 1024 weeks from the base date,
+// places the GGA times near it whatever the PC's clock says.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -198,12 +198,15 @@ void CheckDateNotice(const SYSTEMTIME& placed, const SYSTEMTIME& pc) {
 }
 
 // Wherever the PC's clock stands, a fresh receiver date places the GGA time
-// of day within half a day of the RMC's date and time, the same for every PC
-// clock; without one the date is the one nearest the PC's clock.
+// of day within half a day of the RMC's date and time moved by whole
+// rollovers: not moved at all when the PC's date lies within a day of the
+// RMC's, else into the 1024 weeks from the base date. Without one the date
+// is the one nearest the PC's clock.
 void CheckReceiverDate(const SYSTEMTIME& gps, const RmcDateAnchor& anchor, std::uint64_t tickMs) {
     using namespace std::chrono;
+    constexpr std::int64_t kHalfDayMs = 12 * 3600 * 1000;
+    constexpr std::int64_t kRolloverMs = kGpsRolloverDays * 2 * kHalfDayMs;
     const std::optional<SYSTEMTIME> fresh = anchor.Fresh(tickMs);
-    std::optional<SYSTEMTIME> first;
     for (const SYSTEMTIME& pc : kPcClocks) {
         SYSTEMTIME placed = gps;
         PlaceGgaTimeOnDate(placed, pc, anchor, tickMs);
@@ -214,18 +217,26 @@ void CheckReceiverDate(const SYSTEMTIME& gps, const RmcDateAnchor& anchor, std::
             FUZZ_CHECK(std::memcmp(&placed, &nearestPc, sizeof placed) == 0);
             continue;
         }
-        if (!first)
-            first = placed;
-        FUZZ_CHECK(std::memcmp(&placed, &*first, sizeof placed) == 0);
+        if (!IsTimeOfDay(gps)) {
+            FUZZ_CHECK(std::memcmp(&placed, &gps, sizeof placed) == 0);
+            continue;
+        }
+        FUZZ_CHECK(TimeOfDayMs(placed) == TimeOfDayMs(gps));
+        const year_month_day date = year(placed.wYear) / month(placed.wMonth) / day(placed.wDay);
+        FUZZ_CHECK(date.ok());
+        FUZZ_CHECK(weekday(sys_days(date)).c_encoding() == placed.wDayOfWeek);
+        const std::int64_t shiftMs = MomentMs(placed) - MomentMs(*fresh);
+        const std::int64_t rollovers =
+            (shiftMs + (shiftMs < 0 ? -kRolloverMs / 2 : kRolloverMs / 2)) / kRolloverMs;
+        FUZZ_CHECK(std::llabs(shiftMs - rollovers * kRolloverMs) <= kHalfDayMs);
+        const bool pcDate = (year(pc.wYear) / month(pc.wMonth) / day(pc.wDay)).ok();
+        if (pcDate && std::llabs(DayNumber(*fresh) - DayNumber(pc)) <= 1) {
+            FUZZ_CHECK(rollovers == 0);
+        } else {
+            const std::int64_t anchoredDay = DayNumber(*fresh) + rollovers * kGpsRolloverDays;
+            FUZZ_CHECK(anchoredDay >= kGpsBaseDay && anchoredDay < kGpsBaseDay + kGpsRolloverDays);
+        }
     }
-    if (!fresh ||
-        !(gps.wHour <= 23 && gps.wMinute <= 59 && gps.wSecond <= 59 && gps.wMilliseconds <= 999))
-        return;
-    FUZZ_CHECK(TimeOfDayMs(*first) == TimeOfDayMs(gps));
-    const year_month_day date = year(first->wYear) / month(first->wMonth) / day(first->wDay);
-    FUZZ_CHECK(date.ok());
-    FUZZ_CHECK(weekday(sys_days(date)).c_encoding() == first->wDayOfWeek);
-    FUZZ_CHECK(std::llabs(MomentMs(*first) - MomentMs(*fresh)) <= 12 * 3600 * 1000);
 }
 
 void CheckGga(const std::string& line, const RmcDateAnchor& anchor, std::uint64_t tickMs) {
@@ -372,9 +383,10 @@ struct ReceiverDate {
     std::uint64_t tickMs = 0;
 };
 
-// An RMC that vouches for its date leaves it in the anchor moved into the
-// 1024 weeks from the base date, [base, base + 7168 days), by whole 1024-week
-// steps: the same weekday and time of day as the receiver sent.
+// An RMC that vouches for its date leaves it in the anchor as sent. Moved
+// into the 1024 weeks from the base date, [base, base + 7168 days), it moves
+// by whole 1024-week steps: the same weekday and time of day as the receiver
+// sent.
 void CheckAnchoredDate(const std::string& line, const RmcDateAnchor& anchor, std::uint64_t tickMs) {
     using namespace std::chrono;
     const std::optional<SYSTEMTIME> read = ReadRmcDateTime(line);
@@ -382,14 +394,16 @@ void CheckAnchoredDate(const std::string& line, const RmcDateAnchor& anchor, std
         return;
     const std::optional<SYSTEMTIME> anchored = anchor.Fresh(tickMs);
     FUZZ_CHECK(anchored.has_value());
-    const year_month_day date =
-        year(anchored->wYear) / month(anchored->wMonth) / day(anchored->wDay);
+    FUZZ_CHECK(std::memcmp(&*anchored, &*read, sizeof *read) == 0);
+    SYSTEMTIME moved = *read;
+    MoveIntoGpsWeeks(moved, kGpsBaseDay);
+    const year_month_day date = year(moved.wYear) / month(moved.wMonth) / day(moved.wDay);
     FUZZ_CHECK(date.ok());
-    const std::int64_t anchoredDay = DayNumber(*anchored);
-    FUZZ_CHECK(anchoredDay >= kGpsBaseDay && anchoredDay < kGpsBaseDay + kGpsRolloverDays);
-    FUZZ_CHECK((anchoredDay - DayNumber(*read)) % kGpsRolloverDays == 0);
-    FUZZ_CHECK(weekday(sys_days(date)).c_encoding() == anchored->wDayOfWeek);
-    FUZZ_CHECK(TimeOfDayMs(*anchored) == TimeOfDayMs(*read));
+    const std::int64_t movedDay = DayNumber(moved);
+    FUZZ_CHECK(movedDay >= kGpsBaseDay && movedDay < kGpsBaseDay + kGpsRolloverDays);
+    FUZZ_CHECK((movedDay - DayNumber(*read)) % kGpsRolloverDays == 0);
+    FUZZ_CHECK(weekday(sys_days(date)).c_encoding() == moved.wDayOfWeek);
+    FUZZ_CHECK(TimeOfDayMs(moved) == TimeOfDayMs(*read));
 }
 constexpr std::uint64_t kTicksPerRead = 700;
 

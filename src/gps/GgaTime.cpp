@@ -1,6 +1,7 @@
 #include "gps/GgaTime.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "gps/CommaText.h"
 #include "gps/NmeaAssembler.h"
@@ -194,7 +195,6 @@ void MoveIntoGpsWeeks(SYSTEMTIME& date, std::int64_t baseDay) {
 
 void RmcDateAnchor::Note(std::string_view sentence, std::uint64_t tickMs) {
     if (std::optional<SYSTEMTIME> dateTime = ReadRmcDateTime(sentence)) {
-        MoveIntoGpsWeeks(*dateTime, baseDay_);
         dateTime_ = dateTime;
         notedMs_ = tickMs;
     }
@@ -212,8 +212,17 @@ void RmcDateAnchor::Forget() {
 
 void PlaceGgaTimeOnDate(SYSTEMTIME& record, const SYSTEMTIME& pcUtc, const RmcDateAnchor& anchor,
                         std::uint64_t tickMs) {
-    const std::optional<SYSTEMTIME> receiverDate = anchor.Fresh(tickMs);
-    PlaceGgaTimeOnNearestDate(record, receiverDate ? *receiverDate : pcUtc);
+    std::optional<SYSTEMTIME> receiverDate = anchor.Fresh(tickMs);
+    if (!receiverDate) {
+        PlaceGgaTimeOnNearestDate(record, pcUtc);
+        return;
+    }
+    // A day apart: the two clocks read on either side of midnight.
+    const bool agrees =
+        IsRealDate(pcUtc) && std::abs(DayNumber(*receiverDate) - DayNumber(pcUtc)) <= 1;
+    if (!agrees)
+        MoveIntoGpsWeeks(*receiverDate, anchor.BaseDay());
+    PlaceGgaTimeOnNearestDate(record, *receiverDate);
 }
 
 std::optional<std::string> ReceiverDateNotice::Check(const SYSTEMTIME& placed,
@@ -228,15 +237,16 @@ std::optional<std::string> ReceiverDateNotice::Check(const SYSTEMTIME& placed,
     // seconds after each midnight, and that is no new fault.
     const std::int64_t offsetMs = (DayNumber(placed) * kDayMs + TimeOfDayMs(placed)) -
                                   (DayNumber(pcUtc) * kDayMs + TimeOfDayMs(pcUtc));
-    const std::int64_t offsetDays = (offsetMs + (offsetMs < 0 ? -kDayMs / 2 : kDayMs / 2)) / kDayMs;
-    if (saidOffsetDays_ == offsetDays)
+    // Compared with the offset last said: whole days rounded from a clock
+    // near half a day past a whole day would flip with every sentence's jitter.
+    if (saidOffsetMs_ && std::abs(offsetMs - *saidOffsetMs_) < kDayMs)
         return std::nullopt;
-    saidOffsetDays_ = offsetDays;
+    saidOffsetMs_ = offsetMs;
     return "GPS date " + IsoDate(placed) + " used in place of the PC's date " + IsoDate(pcUtc);
 }
 
 void ReceiverDateNotice::Forget() {
-    saidOffsetDays_.reset();
+    saidOffsetMs_.reset();
 }
 
 std::string FormatGpsTimeText(const SYSTEMTIME& record) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "gps/GpsBuildDate.h"
 #include "platform/system/SystemTime.h"
 
 // Two characters of text to an integer; the console's parser logs the text
@@ -43,26 +44,13 @@ void PlaceGgaTimeOnNearestDate(SYSTEMTIME& record, const SYSTEMTIME& pcUtc);
 // seconds apart, where the nearest date is never in doubt.
 inline constexpr std::uint64_t kRmcDateFreshMs = 5000;
 
-// A receiver counts GPS weeks in ten bits, so its calendar repeats every 1024
-// weeks. Once its firmware passes its own rollover it reports dates 1024
-// weeks (some 2048) in the past, with the right weekday and time of day.
-inline constexpr std::int64_t kGpsRolloverDays = 1024 * 7;
-
-#ifndef ZORV_GPS_BASE_DAY
-#error "ZORV_GPS_BASE_DAY (days since 1970-01-01) comes from the build; see cmake/GpsBaseDate.cmake"
-#endif
-// The first day (days since 1970-01-01) of the 1024 weeks the receiver's
-// dates are read in: fixed when the program is built, never the PC's clock,
-// which may be the very clock that needs the receiver's date.
-inline constexpr std::int64_t kGpsBaseDay = ZORV_GPS_BASE_DAY;
-
 // The UTC date and time of an RMC sentence that vouches for its date: status
 // "A" (field 2), a time hhmmss with up to three decimals that is a real time
 // of day (field 1), a date ddmmyy that is a real date (field 9), and a
 // checksum that is right or absent. Nothing for any other sentence. The
 // two-digit year is read in the GPS era, which began in 1980: 80-99 are
 // 1980-1999, 00-79 are 2000-2079; no week rollover is undone here
-// (MoveIntoGpsWeeks does that). The day of the week is left 0.
+// (PlaceGgaTimeOnDate does that). The day of the week is left 0.
 std::optional<SYSTEMTIME> ReadRmcDateTime(std::string_view sentence);
 
 // Moves a receiver's date by whole 1024-week steps into the 1024 weeks that
@@ -71,19 +59,22 @@ std::optional<SYSTEMTIME> ReadRmcDateTime(std::string_view sentence);
 // day stays. A date that is not a real date is left as it is.
 void MoveIntoGpsWeeks(SYSTEMTIME& date, std::int64_t baseDay);
 
-// The date and time of the last RMC that vouched for its date, moved into the
-// 1024 weeks from the base date, and when it was handled on the tick clock
-// (milliseconds that setting the PC clock does not move).
+// The date and time of the last RMC that vouched for its date, as the
+// receiver sent it, and when it was handled on the tick clock (milliseconds
+// that setting the PC clock does not move). Whether that date is past the
+// receiver's rollover is decided where the PC's date is known
+// (PlaceGgaTimeOnDate).
 class RmcDateAnchor {
 public:
-    // `baseDay`: the first day of the 1024 weeks its dates are read in (the
-    // window's anchor uses kGpsBaseDay).
+    // `baseDay`: the first day of the 1024 weeks that its dates are moved
+    // into when they are moved (the window's anchor uses kGpsBaseDay).
     explicit RmcDateAnchor(std::int64_t baseDay) : baseDay_(baseDay) {}
     // Keeps the date and time of `sentence` when ReadRmcDateTime gives one;
     // any other sentence leaves the anchor as it was.
     void Note(std::string_view sentence, std::uint64_t tickMs);
     // The kept date and time, when noted at most kRmcDateFreshMs before `tickMs`.
     std::optional<SYSTEMTIME> Fresh(std::uint64_t tickMs) const;
+    std::int64_t BaseDay() const { return baseDay_; }
     void Forget();
 
 private:
@@ -93,10 +84,13 @@ private:
 };
 
 // Puts the GGA time of day in `record` on its date. The receiver's own date
-// (moved into the anchor's 1024 weeks) wins: with a fresh anchor, the time
-// goes on the anchor's date, the day before or the day after, whichever lies
-// nearest the anchor's date and time, so a PC clock days off or half a day
-// off costs nothing. Without one, the PC's UTC time takes the anchor's place
+// wins: with a fresh anchor, the time goes on the anchor's date, the day
+// before or the day after, whichever lies nearest the anchor's date and time,
+// so a PC clock days off or half a day off costs nothing. The anchor's date
+// is taken as sent when it lies within a day of the PC's UTC date (the two
+// clocks agree: nothing to correct, whatever the build date); further off, it
+// is first moved into the anchor's 1024 weeks (MoveIntoGpsWeeks), undoing a
+// rollover. Without a fresh anchor, the PC's UTC time takes its place
 // (PlaceGgaTimeOnNearestDate).
 void PlaceGgaTimeOnDate(SYSTEMTIME& record, const SYSTEMTIME& pcUtc, const RmcDateAnchor& anchor,
                         std::uint64_t tickMs);
@@ -104,22 +98,22 @@ void PlaceGgaTimeOnDate(SYSTEMTIME& record, const SYSTEMTIME& pcUtc, const RmcDa
 // Tells the operator when the receiver's date stands in for a PC date days
 // away: the PC's clock is wrong (a flat battery, a machine long off the
 // network), and it is the receiver's date that the radio and an armed clock
-// setting get. Said once, and again only when the PC's clock stands a
-// different number of days off, so a receiver reporting every second does
-// not fill the log.
+// setting get. Said once, and again only when the PC's clock has moved a
+// whole day or more from where it stood when last said, so a receiver
+// reporting every second does not fill the log, however the clock jitters.
 class ReceiverDateNotice {
 public:
     // "GPS date YYYY-MM-DD used in place of the PC's date YYYY-MM-DD" when the
     // date of `placed` (the GGA time on its date) lies 2 or more days from the
     // PC's UTC date (the day next to it is the ordinary midnight case) and
-    // the PC's clock is off by another number of whole days (rounded) than
-    // when last said. Nothing otherwise, nor for a record that is no date and
-    // time.
+    // the PC clock's offset from `placed` differs by a whole day or more from
+    // the offset last said. Nothing otherwise, nor for a record that is no
+    // date and time.
     std::optional<std::string> Check(const SYSTEMTIME& placed, const SYSTEMTIME& pcUtc);
     void Forget();
 
 private:
-    std::optional<std::int64_t> saidOffsetDays_;
+    std::optional<std::int64_t> saidOffsetMs_;
 };
 
 // "GPS: %02d:%02d:%02d.%03d" of the record's time of day.

@@ -9,6 +9,7 @@
 #include "cat/IntParse.h"
 #include "gps/GgaTime.h"
 #include "support/FakeClock.h"
+#include "support/GpsDays.h"
 #include "support/NmeaText.h"
 
 namespace {
@@ -172,8 +173,7 @@ constexpr std::int64_t Day(int year, unsigned month, unsigned day) {
 // The 2019 week-number rollover (7 April): the 2024 and 2025 dates of the
 // rows below lie in the 1024 weeks from it, so they read as sent.
 constexpr std::int64_t kBase2019 = Day(2019, 4, 7);
-// A base date of December 2026, as a release of that day has; its 1024 weeks
-// run to 29 July 2046.
+// A base date of 14 December 2026; its 1024 weeks run to 29 July 2046.
 constexpr std::int64_t kBase2026 = Day(2026, 12, 14);
 
 // One RMC sentence handled `ageMs` before the GGA.
@@ -184,7 +184,8 @@ struct RmcSeen {
 
 // The date a GGA time of day goes on, as the radio's date command shows it:
 // the receiver's own date from a fresh, valid RMC whatever the PC's clock
-// says, the date nearest the PC's clock otherwise.
+// says, the date nearest the PC's clock otherwise. A receiver's date more
+// than a day from the PC's is first moved into the 1024 weeks from the base.
 struct ReceiverDateCase {
     const char* name;
     SYSTEMTIME pc;
@@ -457,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(
                          kBase2026},
         // Two-digit years in the GPS era: 80 is 1980, 99 is 1999, 00 is 2000,
         // each then moved into the 1024 weeks from December 2026 (2080, 2099
-        // or 1900 would land elsewhere).
+        // or 1900 would land elsewhere), the PC's clock being years away.
         ReceiverDateCase{"Year80",
                          kPcFlatBattery,
                          {{Rmc("081500.00", "A", "060180"), 0}},
@@ -466,22 +467,22 @@ INSTANTIATE_TEST_SUITE_P(
                          0,
                          kBase2026},
         ReceiverDateCase{"Year99",
-                         kPcFlatBattery,
+                         kPcRight2028,
                          {{Rmc("081500.00", "A", "311299"), 0}},
                          "081500.00",
                          "DT020390401;",
                          5,
                          kBase2026},
         ReceiverDateCase{"Year00",
-                         kPcFlatBattery,
+                         kPcRight2028,
                          {{Rmc("081500.00", "A", "010100"), 0}},
                          "081500.00",
                          "DT020390402;",
                          6,
                          kBase2026},
-        // The edges of the 1024 weeks: the base date and the window's last
-        // day stay; the day before the base is the window's last day, the
-        // day after the window the base date.
+        // The edges of the 1024 weeks, with the PC's clock years away: the
+        // base date and the window's last day stay; the day before the base
+        // is the window's last day, the day after the window the base date.
         ReceiverDateCase{"BaseDate",
                          kPcFlatBattery,
                          {{Rmc("081500.00", "A", "141226"), 0}},
@@ -511,14 +512,167 @@ INSTANTIATE_TEST_SUITE_P(
                          1,
                          kBase2026},
         // The anchor's base, not the compiled one, decides: the same RMC of
-        // 2025 read against the 2026 base is a date of 2044.
+        // 2025 read against the 2026 base is a date of 2044 for a PC a week
+        // off, and stays 2025 for a PC that agrees with it.
         ReceiverDateCase{"Rmc2025AgainstThe2026Base",
                          kPcWeekBehind,
                          {{Rmc("081500.00", "A", "020325"), 20}},
                          "081500.00",
                          "DT020441016;",
                          0,
+                         kBase2026},
+        ReceiverDateCase{"Rmc2025AgainstThe2026BasePcRight",
+                         MakeSystemTime(2025, 3, 2, 8, 14, 59, 700),
+                         {{Rmc("081500.00", "A", "020325"), 20}},
+                         "081500.00",
+                         "DT020250302;",
+                         0,
                          kBase2026}),
+    [](const auto& info) { return info.param.name; });
+
+// The compiled window, from four weeks before the build date; every day below
+// is counted from the build date, so the rows hold for whatever date a build
+// sets. A right receiver is never moved in the weeks up to the build date,
+// nor at midnight into its day, whatever the PC's clock says. Before the
+// window a receiver's date stands only while the PC's date is at most a day
+// from it; a receiver past its rollover gets its true date.
+struct PcReading {
+    std::int64_t day; // from the build date
+    int hour, minute, second, ms;
+};
+
+struct BuildWindowCase {
+    const char* name;
+    std::int64_t sentDay; // the RMC's date, from the build date
+    const char* rmcTime;  // handled a second before the GGA
+    const char* ggaTime;
+    PcReading pc;
+    std::int64_t day; // the date the GGA time goes on, from the build date
+};
+
+void PrintTo(const BuildWindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GgaBuildWindow : public ::testing::TestWithParam<BuildWindowCase> {};
+
+TEST_P(GgaBuildWindow, GgaTimeGoesOnTheReceiversTrueDate) {
+    const BuildWindowCase& c = GetParam();
+    const std::int64_t sentDay = kGpsBuildDay + c.sentDay;
+    const std::int64_t day = kGpsBuildDay + c.day;
+    // Two digits of year name 1980-2079 only.
+    if (YearOf(sentDay) < 1980 || YearOf(sentDay) > 2079)
+        GTEST_SKIP() << "the receiver's date " << IsoDateOf(sentDay)
+                     << " has no two-digit year with this build's date";
+    const std::uint64_t ggaTick = 7200000;
+    RmcDateAnchor anchor(kGpsBaseDay);
+    anchor.Note(Rmc(c.rmcTime, "A", RmcDateField(sentDay)), ggaTick - 1000);
+    const SYSTEMTIME pc =
+        DayTime(kGpsBuildDay + c.pc.day, c.pc.hour, c.pc.minute, c.pc.second, c.pc.ms);
+    SYSTEMTIME record = pc;
+    RecordingParser parser;
+    ReadGgaTime(NmeaWithChecksum(GgaBody(c.ggaTime)), record, std::ref(parser));
+    PlaceGgaTimeOnDate(record, pc, anchor, ggaTick);
+    EXPECT_EQ(RadioDateCommand(record), RadioDateOf(day));
+    EXPECT_EQ(record.wDayOfWeek, WeekdayOf(day));
+}
+
+constexpr std::int64_t kBase = -28; // the window's first day, from the build date
+constexpr std::int64_t kLast = kBase + kGpsRolloverDays - 1;
+constexpr std::int64_t kLater = 100; // a fix a while after the build date
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GgaBuildWindow,
+    ::testing::Values(
+        BuildWindowCase{
+            "DayBeforeTheBuildDatePcRight", -1, "081459.00", "081500.00", {-1, 8, 14, 59, 700}, -1},
+        BuildWindowCase{"DayBeforeTheBuildDatePcWeekBehind",
+                        -1,
+                        "081459.00",
+                        "081500.00",
+                        {-8, 8, 14, 59, 700},
+                        -1},
+        // The GGA just after midnight meets the RMC of the last second before it.
+        BuildWindowCase{
+            "MidnightIntoTheBuildDatePcRight", -1, "235959.50", "000000.50", {0, 0, 0, 0, 700}, 0},
+        BuildWindowCase{"MidnightIntoTheBuildDatePcWeekBehind",
+                        -1,
+                        "235959.50",
+                        "000000.50",
+                        {-7, 0, 0, 0, 700},
+                        0},
+        BuildWindowCase{"DayBeforeTheWindowPcRight",
+                        kBase - 1,
+                        "081459.00",
+                        "081500.00",
+                        {kBase - 1, 8, 14, 59, 700},
+                        kBase - 1},
+        BuildWindowCase{"DayBeforeTheWindowPcADayBehind",
+                        kBase - 1,
+                        "081459.00",
+                        "081500.00",
+                        {kBase - 2, 8, 14, 59, 700},
+                        kBase - 1},
+        BuildWindowCase{"DayBeforeTheWindowPcADayAhead",
+                        kBase - 1,
+                        "081459.00",
+                        "081500.00",
+                        {kBase, 8, 14, 59, 700},
+                        kBase - 1},
+        BuildWindowCase{"DayBeforeTheWindowPcTwoDaysBehind",
+                        kBase - 1,
+                        "081459.00",
+                        "081500.00",
+                        {kBase - 3, 8, 14, 59, 700},
+                        kLast},
+        BuildWindowCase{"DayBeforeTheWindowPcTwoDaysAhead",
+                        kBase - 1,
+                        "081459.00",
+                        "081500.00",
+                        {kBase + 1, 8, 14, 59, 700},
+                        kLast},
+        BuildWindowCase{"DayBeforeTheWindowPcWeekBehind",
+                        kBase - 1,
+                        "081459.00",
+                        "081500.00",
+                        {kBase - 8, 8, 14, 59, 700},
+                        kLast},
+        BuildWindowCase{"FirstDayOfTheWindowPcWeekBehind",
+                        kBase,
+                        "081459.00",
+                        "081500.00",
+                        {kBase - 7, 8, 14, 59, 700},
+                        kBase},
+        BuildWindowCase{"LastDayOfTheWindowPcWeekBehind",
+                        kLast,
+                        "081459.00",
+                        "081500.00",
+                        {kLast - 7, 8, 14, 59, 700},
+                        kLast},
+        BuildWindowCase{"OneRolloverPcRight",
+                        kLater - kGpsRolloverDays,
+                        "081459.00",
+                        "081500.00",
+                        {kLater, 8, 14, 59, 700},
+                        kLater},
+        BuildWindowCase{"OneRolloverPcWeekBehind",
+                        kLater - kGpsRolloverDays,
+                        "081459.00",
+                        "081500.00",
+                        {kLater - 7, 8, 14, 59, 700},
+                        kLater},
+        BuildWindowCase{"TwoRolloversPcRight",
+                        kLater - 2 * kGpsRolloverDays,
+                        "081459.00",
+                        "081500.00",
+                        {kLater, 8, 14, 59, 700},
+                        kLater},
+        BuildWindowCase{"TwoRolloversPcWeekBehind",
+                        kLater - 2 * kGpsRolloverDays,
+                        "081459.00",
+                        "081500.00",
+                        {kLater - 7, 8, 14, 59, 700},
+                        kLater}),
     [](const auto& info) { return info.param.name; });
 
 struct RmcDateTimeCase {
@@ -635,6 +789,45 @@ TEST(ReceiverDateNoticeTest, SaidOnceAndAgainOnlyForAnotherOffset) {
         if (step.forgetFirst)
             notice.Forget();
         EXPECT_EQ(notice.Check(step.placed, step.pc).value_or(""), step.said);
+    }
+}
+
+// The alert is news only when the PC's clock has moved a whole day from
+// where it stood when last said. A PC two and a half days behind, read with
+// a few tenths of a second of jitter either way, is said once, not every time
+// the offset crosses the half day; then a clock a whole day on from the
+// offset said is said again, and one less than a day from it is not.
+TEST(ReceiverDateNoticeTest, SaidAgainOnlyAWholeDayFromTheOffsetSaid) {
+    constexpr std::int64_t kHalfDayBehind = 2 * kDayMs + kDayMs / 2;
+    const std::int64_t fixDay = Day(2028, 3, 2);
+    struct Step {
+        const char* what;
+        std::int64_t offsetMs; // how far the PC's clock is behind the fix
+        bool said;
+    };
+    std::vector<Step> steps;
+    for (int i = 0; i < 10; ++i)
+        steps.push_back({"JitterAroundTheHalfDay", kHalfDayBehind + (i % 2 ? 300 : -300), i == 0});
+    const std::int64_t said = kHalfDayBehind - 300;
+    steps.push_back({"LessThanADayOn", said + kDayMs - 1, false});
+    steps.push_back({"AWholeDayOn", said + kDayMs, true});
+    steps.push_back({"LessThanADayBack", said + 1, false});
+    steps.push_back({"AWholeDayBack", said, true});
+    steps.push_back({"LessThanADayAhead", said - kDayMs + 1, false});
+    ReceiverDateNotice notice;
+    std::int64_t fixMs = fixDay * kDayMs + (8 * 60 + 15) * 60 * 1000;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        fixMs += 1000;
+        const SYSTEMTIME placed = MomentTime(fixMs);
+        const SYSTEMTIME pc = MomentTime(fixMs - step.offsetMs);
+        const std::optional<std::string> text = notice.Check(placed, pc);
+        EXPECT_EQ(text.has_value(), step.said);
+        if (text) {
+            EXPECT_EQ(*text, "GPS date " + IsoDateOf(fixMs / kDayMs) +
+                                 " used in place of the PC's date " +
+                                 IsoDateOf((fixMs - step.offsetMs) / kDayMs));
+        }
     }
 }
 

@@ -64,16 +64,18 @@ TEST_F(GpsFeed, FastReceiverAtMinute15SyncsPcAndRadioAndShowsTheGridSquare) {
 
 // The receiver's date through the real feeder and the simulated FT-991: the
 // radio's clock gets the true date of the fix whatever the PC's clock says,
-// with the receiver sending GGA before RMC or after it, and from a receiver
-// past its week-number rollover that sends dates 1024 or 2048 weeks back. The
-// PC clock refuses the setting here, so it stays wrong all through and every
-// date the radio gets is the receiver's.
+// with the receiver sending GGA before RMC or after it, from a receiver past
+// its week-number rollover that sends dates 1024 or 2048 weeks back, and from
+// a right receiver on the day before the build date. The PC clock refuses the
+// setting here, so it stays wrong all through and every date the radio gets
+// is the receiver's.
 struct ReceiverDateRun {
     const char* name;
     int pcDaysOff; // the PC's date: the fix's day plus this
     int pcHour;    // and its hour, when the fix is at 08:14:59
     int rollovers; // how far back the receiver's date is
     bool rmcFirst;
+    std::int64_t fixDay = kFixDay;
 };
 
 void PrintTo(const ReceiverDateRun& r, std::ostream* os) {
@@ -84,12 +86,12 @@ class GpsFeedDate : public GpsFixture, public ::testing::WithParamInterface<Rece
 
 TEST_P(GpsFeedDate, RadioClockGetsTheReceiversDate) {
     const ReceiverDateRun& r = GetParam();
-    const std::int64_t sentDay = kFixDay - r.rollovers * kRolloverDays;
+    const std::int64_t sentDay = r.fixDay - r.rollovers * kGpsRolloverDays;
     // Two digits of year name 1980-2079 only.
     if (YearOf(sentDay) < 1980 || YearOf(sentDay) > 2079)
         GTEST_SKIP() << "the receiver's date " << IsoDateOf(sentDay)
                      << " has no two-digit year with this build's base date";
-    clock.utc = DayTime(kFixDay + r.pcDaysOff, r.pcHour, 14, 58, 500);
+    clock.utc = DayTime(r.fixDay + r.pcDaysOff, r.pcHour, 14, 58, 500);
     clock.setResult = false;
     SimProcess radio("radiosim", {"--model", "670", "--on", "--transcript"});
     ASSERT_FALSE(radio.DevicePath().isEmpty());
@@ -124,33 +126,95 @@ TEST_P(GpsFeedDate, RadioClockGetsTheReceiversDate) {
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return dateCommands().size() >= 5; }, 5000))
         << dateCommands().size() << " date commands";
-    EXPECT_EQ(dateCommands(), std::vector<std::string>(5, RadioDateOf(kFixDay)));
+    EXPECT_EQ(dateCommands(), std::vector<std::string>(5, RadioDateOf(r.fixDay)));
     EXPECT_EQ(LogTexts().filter("Yaesu Radio Time Sync: DT1081500;").size(), 5);
     // A PC days off is named once; one half a day off is the ordinary case.
     const QStringList alerts = LogTexts().filter("used in place of the PC's date");
     if (r.pcDaysOff <= -2)
-        EXPECT_EQ(alerts, QStringList{QString::fromStdString("GPS date " + IsoDateOf(kFixDay) +
+        EXPECT_EQ(alerts, QStringList{QString::fromStdString("GPS date " + IsoDateOf(r.fixDay) +
                                                              " used in place of the PC's date " +
-                                                             IsoDateOf(kFixDay + r.pcDaysOff))});
+                                                             IsoDateOf(r.fixDay + r.pcDaysOff))});
     else
         EXPECT_EQ(alerts, QStringList{});
 
     ASSERT_EQ(clock.setCalls.size(), 1u);
     const SYSTEMTIME& tried = clock.setCalls[0];
-    EXPECT_EQ(RadioDateCommand(tried), RadioDateOf(kFixDay));
-    EXPECT_EQ(tried.wDayOfWeek, WeekdayOf(kFixDay));
+    EXPECT_EQ(RadioDateCommand(tried), RadioDateOf(r.fixDay));
+    EXPECT_EQ(tried.wDayOfWeek, WeekdayOf(r.fixDay));
     EXPECT_EQ(tried.wHour, 8);
     EXPECT_TRUE(errors.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, GpsFeedDate,
-    ::testing::Values(ReceiverDateRun{"GgaFirstPcWeekBehind", -7, 8, 0, false},
-                      ReceiverDateRun{"RmcFirstPc13HoursAhead", 0, 21, 0, true},
-                      ReceiverDateRun{"OneRolloverBackPcRight", 0, 8, 1, true},
-                      ReceiverDateRun{"OneRolloverBackPcWeekBehind", -7, 8, 1, false},
-                      ReceiverDateRun{"TwoRolloversBackPcRight", 0, 8, 2, false},
-                      ReceiverDateRun{"TwoRolloversBackPcWeekBehind", -7, 8, 2, true}),
+    ::testing::Values(
+        ReceiverDateRun{"GgaFirstPcWeekBehind", -7, 8, 0, false},
+        ReceiverDateRun{"RmcFirstPc13HoursAhead", 0, 21, 0, true},
+        ReceiverDateRun{"OneRolloverBackPcRight", 0, 8, 1, true},
+        ReceiverDateRun{"OneRolloverBackPcWeekBehind", -7, 8, 1, false},
+        ReceiverDateRun{"TwoRolloversBackPcRight", 0, 8, 2, false},
+        ReceiverDateRun{"TwoRolloversBackPcWeekBehind", -7, 8, 2, true},
+        ReceiverDateRun{"DayBeforeTheBuildDatePcRight", 0, 8, 0, false, kGpsBuildDay - 1},
+        ReceiverDateRun{"DayBeforeTheBuildDatePcWeekBehind", -7, 8, 0, true, kGpsBuildDay - 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Midnight into the build date through the real feeder: the first GGA after
+// midnight meets the RMC of the second before it, and an armed setting takes
+// the new day, with the PC's clock right or a week behind. (The radio's clock
+// is set at minute 15 only, where no midnight falls between the sentences;
+// the PC clock's setting is what this GGA would get wrong.) One fix a second,
+// GGA first as most receivers send it, so that the setting can be armed
+// between the last GGA before midnight and the first after it.
+struct MidnightRun {
+    const char* name;
+    int pcDaysOff; // the PC's date: the build date plus this, just after midnight
+};
+
+void PrintTo(const MidnightRun& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class GpsFeedMidnight : public GpsFixture, public ::testing::WithParamInterface<MidnightRun> {};
+
+TEST_P(GpsFeedMidnight, FirstGgaAfterMidnightGetsTheNewDay) {
+    const MidnightRun& r = GetParam();
+    const std::int64_t eve = kGpsBuildDay - 1;
+    clock.utc = DayTime(kGpsBuildDay + r.pcDaysOff, 0, 0, 0, 500);
+    clock.setResult = false;
+    SimProcess feed("nmeafeed", {"--rate", "1", "--count", "6", "--start", "23:59:56", "--date",
+                                 QString::fromStdString(IsoDateOf(eve))});
+    ASSERT_FALSE(feed.DevicePath().isEmpty());
+    form->GpsSerPortCombo->setEditText(feed.DevicePath());
+    form->GpsSerPortComboChange();
+    ASSERT_TRUE(form->GpsSerComm->Active());
+    // A fix a second: the waits allow for the seconds the feeder takes.
+    auto waitForLabel = [&](const char* text) {
+        return QTest::qWaitFor([&] { return form->GpsTimeLabel->text() == text; }, 6000);
+    };
+    ASSERT_TRUE(waitForLabel("GPS: 23:59:59.000")) << form->GpsTimeLabel->text().toStdString();
+    form->SyncTimeCheckBox->setChecked(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !clock.setCalls.empty(); }, 3000));
+
+    const SYSTEMTIME& tried = clock.setCalls[0];
+    EXPECT_EQ(FormatGpsTimeText(tried), "GPS: 00:00:00.000");
+    EXPECT_EQ(RadioDateCommand(tried), RadioDateOf(kGpsBuildDay));
+    EXPECT_EQ(tried.wDayOfWeek, WeekdayOf(kGpsBuildDay));
+    // A PC a week behind is named once, from the first GGA that met an RMC;
+    // midnight does not move its clock's offset.
+    ASSERT_TRUE(waitForLabel("GPS: 00:00:01.000"));
+    const QStringList alerts = LogTexts().filter("used in place of the PC's date");
+    if (r.pcDaysOff <= -2)
+        EXPECT_EQ(alerts, QStringList{QString::fromStdString(
+                              "GPS date " + IsoDateOf(eve) + " used in place of the PC's date " +
+                              IsoDateOf(kGpsBuildDay + r.pcDaysOff))});
+    else
+        EXPECT_EQ(alerts, QStringList{});
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, GpsFeedMidnight,
+                         ::testing::Values(MidnightRun{"PcRight", 0},
+                                           MidnightRun{"PcWeekBehind", -7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -67,30 +67,35 @@ std::string Rmc(const std::string& time, std::int64_t day) {
 
 // The receiver's date through the window: an RMC handled moments before the
 // GGA dates it, whatever the PC's clock says, also from a receiver past its
-// week-number rollover. Its age is counted on the tick clock, which setting
-// the PC clock does not move. The dates follow the build's base date.
+// week-number rollover, and a right receiver on the day before the build
+// date. Its age is counted on the tick clock, which setting the PC clock does
+// not move. The dates follow the build date compiled in.
 TEST_F(GpsTime, ArmedSyncTakesTheDateOfAFreshRmc) {
     const std::int64_t fixDay = kGpsBaseDay + 100;
-    const SYSTEMTIME weekBehind = DayTime(fixDay - 7, 8, 14, 59, 700);
+    const std::int64_t eve = kGpsBuildDay - 1;
     const struct {
         const char* what;
         std::int64_t rmcDay;
         unsigned rmcAgeMs; // 0: no RMC at all
+        std::int64_t pcDay;
         std::int64_t day;
-    } cases[] = {{"GgaAlone", fixDay, 0, fixDay - 7},
-                 {"RmcASecondOld", fixDay, 1000, fixDay},
-                 {"RmcAtTheWindowsEnd", fixDay, unsigned(kRmcDateFreshMs), fixDay},
-                 {"StaleRmc", fixDay, unsigned(kRmcDateFreshMs) + 1, fixDay - 7},
-                 {"RmcOneRolloverBack", fixDay - kRolloverDays, 1000, fixDay}};
+    } cases[] = {{"GgaAlone", fixDay, 0, fixDay - 7, fixDay - 7},
+                 {"RmcASecondOld", fixDay, 1000, fixDay - 7, fixDay},
+                 {"RmcAtTheWindowsEnd", fixDay, unsigned(kRmcDateFreshMs), fixDay - 7, fixDay},
+                 {"StaleRmc", fixDay, unsigned(kRmcDateFreshMs) + 1, fixDay - 7, fixDay - 7},
+                 {"RmcOneRolloverBack", fixDay - kGpsRolloverDays, 1000, fixDay - 7, fixDay},
+                 {"DayBeforeTheBuildDatePcRight", eve, 1000, eve, eve},
+                 {"DayBeforeTheBuildDatePcWeekBehind", eve, 1000, eve - 7, eve}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const SYSTEMTIME pc = DayTime(c.pcDay, 8, 14, 59, 700);
         RmcDate.Forget();
-        clock.utc = weekBehind;
+        clock.utc = pc;
         clock.setCalls.clear();
         if (c.rmcAgeMs) {
             form->ProcessGPRMC_Sentence(Rmc("081459.00", c.rmcDay));
             clock.Advance(c.rmcAgeMs);
-            clock.utc = weekBehind;
+            clock.utc = pc;
         }
         Arm();
         form->ProcessGPGGA_Sentence(Gga("081500.00"));
@@ -103,20 +108,22 @@ TEST_F(GpsTime, ArmedSyncTakesTheDateOfAFreshRmc) {
 }
 
 // The alert on the PC's date, through the real port: once an opening while
-// the PC's clock stays as far off, again when it is off by another number of
-// days, and again after the port is closed and opened; never for a PC date a
-// day or less away.
+// the PC's clock stays as far off, again when it has moved a whole day or
+// more, and again after the port is closed and opened; never for a PC date a
+// day or less away, and once only for a clock that jitters around half a day
+// past whole days.
 TEST_F(GpsTime, PcDateAlertOncePerOpeningAndOffset) {
     const std::int64_t fixDay = kGpsBaseDay + 100;
     const QString alert = QString::fromStdString("GPS date " + IsoDateOf(fixDay) +
                                                  " used in place of the PC's date ");
     LogGps();
-    // One fix a second, RMC first, the PC `pcDaysBehind` days behind; the
-    // alerts it brings, each a system alert, which shows whatever the debug
-    // boxes say.
+    // One fix a second, RMC first, the PC `pcDaysBehind` days behind (and
+    // `jitterMs` more); the alerts it brings, each a system alert, which shows
+    // whatever the debug boxes say.
     int second = 0;
-    auto fix = [&](int pcDaysBehind) {
-        clock.utc = DayTime(fixDay - pcDaysBehind, 8, 14, second, 700);
+    auto fix = [&](double pcDaysBehind, int jitterMs = 0) {
+        const std::int64_t fixMs = fixDay * kDayMs + (8 * 60 + 14) * 60000 + second * 1000;
+        clock.utc = MomentTime(fixMs - std::int64_t(pcDaysBehind * kDayMs) - jitterMs);
         char time[16];
         std::snprintf(time, sizeof time, "0814%02d.00", second++);
         ClearLog();
@@ -142,6 +149,12 @@ TEST_F(GpsTime, PcDateAlertOncePerOpeningAndOffset) {
     EXPECT_EQ(fix(-1), none);
     EXPECT_EQ(fix(0), none);
     EXPECT_EQ(fix(-2), QStringList{alert + QString::fromStdString(IsoDateOf(fixDay + 2))});
+    form->GpsSerResetButtonClick();
+    OpenGpsPort();
+    QStringList jittered;
+    for (int i = 0; i < 10; ++i)
+        jittered << fix(2.5, i % 2 ? 300 : -300);
+    EXPECT_EQ(jittered, QStringList{alert + QString::fromStdString(IsoDateOf(fixDay - 3))});
 }
 
 // Closing the port ends the receiver's date: the next receiver on the port

@@ -1,16 +1,17 @@
 #pragma once
 // Dates counted in days since 1970-01-01, by the standard library's calendar,
-// for tests that derive their dates from the build's GPS base date (a build
-// may set any base, so no such test names a year of its own).
+// for tests that derive their dates from the build date and the GPS base date
+// compiled in (a build may set any date, so no such test names a year of its
+// own).
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "gps/GpsBuildDate.h"
 #include "platform/system/SystemTime.h"
 
-// A receiver's calendar repeats every 1024 weeks.
-inline constexpr std::int64_t kRolloverDays = 1024 * 7;
+inline constexpr std::int64_t kDayMs = 24 * 60 * 60 * 1000;
 
 inline std::chrono::year_month_day CivilDay(std::int64_t day) {
     return std::chrono::year_month_day(std::chrono::sys_days(std::chrono::days(day)));
@@ -34,6 +35,13 @@ inline SYSTEMTIME DayTime(std::int64_t day, int hour, int minute, int second, in
     t.wSecond = std::uint16_t(second);
     t.wMilliseconds = std::uint16_t(ms);
     return t;
+}
+
+// The moment `ms` after 1970-01-01 00:00 UTC (not before it).
+inline SYSTEMTIME MomentTime(std::int64_t ms) {
+    const std::int64_t inDay = ms % kDayMs;
+    return DayTime(ms / kDayMs, int(inDay / 3600000), int(inDay / 60000 % 60),
+                   int(inDay / 1000 % 60), int(inDay % 1000));
 }
 
 struct CivilParts {
