@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gps/CivilDays.h"
 #include "gps/CommaText.h"
 #include "gps/NmeaAssembler.h"
 
@@ -39,28 +40,6 @@ bool IsPlainTimeField(std::string_view field) {
 
 constexpr std::int64_t kDayMs = 24 * 60 * 60 * 1000;
 
-// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
-std::int64_t DaysFromCivil(int y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return static_cast<std::int64_t>(era) * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-void CivilFromDays(std::int64_t z, int& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
-
 bool HasTimeOfDay(const SYSTEMTIME& t) {
     return t.wHour <= 23 && t.wMinute <= 59 && t.wSecond <= 59 && t.wMilliseconds <= 999;
 }
@@ -81,19 +60,8 @@ int TwoDigits(std::string_view text, std::size_t at) {
     return (text[at] - '0') * 10 + (text[at + 1] - '0');
 }
 
-// True for a day that exists in that month (the calendar round trip keeps it).
-bool IsRealDate(int year, int month, int day) {
-    if (month < 1 || month > 12 || day < 1 || day > 31)
-        return false;
-    int y = 0;
-    unsigned m = 0;
-    unsigned d = 0;
-    CivilFromDays(DaysFromCivil(year, unsigned(month), unsigned(day)), y, m, d);
-    return y == year && int(m) == month && int(d) == day;
-}
-
 bool IsRealDate(const SYSTEMTIME& t) {
-    return IsRealDate(t.wYear, t.wMonth, t.wDay);
+    return ::IsRealDate(t.wYear, t.wMonth, t.wDay);
 }
 
 std::int64_t DayNumber(const SYSTEMTIME& t) {
@@ -102,13 +70,10 @@ std::int64_t DayNumber(const SYSTEMTIME& t) {
 
 // Puts the date of day number `day` into the record, with its weekday.
 void SetDate(SYSTEMTIME& record, std::int64_t day) {
-    int year = 0;
-    unsigned month = 0;
-    unsigned dayOfMonth = 0;
-    CivilFromDays(day, year, month, dayOfMonth);
-    record.wYear = static_cast<std::uint16_t>(year);
-    record.wMonth = static_cast<std::uint16_t>(month);
-    record.wDay = static_cast<std::uint16_t>(dayOfMonth);
+    const CivilDate date = CivilFromDays(day);
+    record.wYear = static_cast<std::uint16_t>(date.year);
+    record.wMonth = static_cast<std::uint16_t>(date.month);
+    record.wDay = static_cast<std::uint16_t>(date.day);
     // 1970-01-01 was a Thursday; Sunday is 0.
     record.wDayOfWeek = static_cast<std::uint16_t>(((day % 7) + 11) % 7);
 }

@@ -3,10 +3,11 @@
 // date the program was built for. The build hands over that date as text
 // (cmake/GpsBuildDate.cmake) and the day count is made here, so the calendar
 // is worked out in one place; a date that cannot be one stops the compile.
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "gps/CivilDays.h"
 
 // A receiver counts GPS weeks in ten bits, so its calendar repeats every 1024
 // weeks. Once its firmware passes its own rollover it reports dates 1024
@@ -29,12 +30,9 @@ constexpr std::optional<std::int64_t> DayFromIsoDate(std::string_view text) {
             return std::nullopt;
         parts[part] = parts[part] * 10 + (text[i] - '0');
     }
-    const std::chrono::year_month_day date{std::chrono::year(parts[0]),
-                                           std::chrono::month(unsigned(parts[1])),
-                                           std::chrono::day(unsigned(parts[2]))};
-    if (!date.ok())
+    if (!IsRealDate(parts[0], parts[1], parts[2]))
         return std::nullopt;
-    return std::chrono::sys_days(date).time_since_epoch().count();
+    return DaysFromCivil(parts[0], unsigned(parts[1]), unsigned(parts[2]));
 }
 
 #ifndef ZORV_GPS_BUILD_DATE

@@ -47,17 +47,9 @@ mode_t CurrentUmask() {
     if (fd >= 0) {
         // Some fifty short lines; "Umask:" is among the first of them.
         char text[8192];
-        size_t filled = 0;
-        while (filled < sizeof text - 1) {
-            const ssize_t n = ::read(fd, text + filled, sizeof text - 1 - filled);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            filled += size_t(n);
-        }
+        const qsizetype filled = ReadUpTo(fd, text, sizeof text - 1);
         ::close(fd);
-        text[filled] = '\0';
+        text[filled < 0 ? 0 : filled] = '\0';
         const char* field = std::strstr(text, "\nUmask:");
         if (field) {
             char* end = nullptr;
@@ -138,6 +130,21 @@ bool WriteAllBytes(int fd, const QByteArray& bytes) {
         left -= written;
     }
     return true;
+}
+
+qsizetype ReadUpTo(int fd, char* data, qsizetype size) {
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, data + done, size_t(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
 }
 
 QString FileReplaceResult::Describe() const {

@@ -63,3 +63,7 @@ FileReplaceResult ReplaceFileWhole(const QString& target, const QByteArray& byte
 // Writes every byte to `fd`, or returns false with errno set; a write that
 // takes nothing (a full device) counts as a full disk.
 bool WriteAllBytes(int fd, const QByteArray& bytes);
+
+// Reads from `fd` until `size` bytes are in or the file ends: the count, or
+// -1 with errno set.
+qsizetype ReadUpTo(int fd, char* data, qsizetype size);

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -212,18 +211,10 @@ SettingsFile ReadSettingsFile() {
     if (regular) {
         // One byte more than allowed tells a file that grew since the check.
         bytes.resize(RegistryStore::kMaxFileBytes + 1);
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                readError = errno;
-            if (n <= 0)
-                break;
-            done += n;
-        }
-        bytes.truncate(done);
+        const qsizetype done = ReadUpTo(fd, bytes.data(), bytes.size());
+        if (done < 0)
+            readError = errno;
+        bytes.truncate(done < 0 ? 0 : done);
     }
     ::close(fd);
     if (!regular)
